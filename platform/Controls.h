@@ -1,0 +1,211 @@
+#pragma once
+// Controls. Each owns a persistent surface in logical pixels that its canvas
+// draws into at once, at any time; the screen only shows that surface.
+// Windowless controls (TGraphicControl) start transparent, so their parent
+// shows wherever they draw nothing; windowed ones (TWinControl) are filled with
+// their Color and hold children, which lie above them.
+//
+// Paint is called by Repaint: when a control's size changes, when a form ends
+// loading and whenever the control itself asks. Nothing paints while loading.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+#include "Graphics.h"
+
+class TWinControl;
+struct TControlImpl;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftFlag : unsigned { ssShift = 1u, ssAlt = 2u, ssCtrl = 4u, ssLeft = 8u, ssRight = 16u, ssMiddle = 32u };
+using TShiftState = unsigned;
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+enum TAnchorKind : unsigned { akLeft = 1u, akTop = 2u, akRight = 4u, akBottom = 8u };
+using TAnchors = unsigned;
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return FParent; }
+    void SetParent(TWinControl* AParent);
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+    void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+    void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+    void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
+
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+
+    TColor Color() const { return FColor; }
+    // Stores and repaints; a windowed control fills with it before painting.
+    void SetColor(TColor Value);
+
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& Value);
+
+    // The control's font. While ParentFont is true it follows the parent's
+    // font; changing any part of it ends that.
+    TFont& Font() { return FFont; }
+    const TFont& Font() const { return FFont; }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors Value) { FAnchors = Value; }
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign Value) { FAlign = Value; }
+    int Cursor() const { return FCursor; }
+    void SetCursor(int Value) { FCursor = Value; }
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& Value) { FHint = Value; }
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value) { FShowHint = Value; }
+
+    TCanvas* Canvas() { return FCanvas.get(); }
+
+    // Redraws at once: clears the surface (transparent, or Color for windowed
+    // controls), calls Paint, and schedules the screen update. Does nothing
+    // while loading.
+    virtual void Repaint();
+    // Schedules a screen update of what the surface already holds.
+    void Invalidate();
+
+    // Pointer input, called by the platform for presses on this control (the
+    // pointer is captured from the press on, so the release arrives even
+    // outside). The base versions raise the matching events.
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void Click();
+    // The pointer starts and stops being over the control.
+    virtual void CMMouseEnter() {}
+    virtual void CMMouseLeave() {}
+
+    TNotifyEvent OnClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+
+    // Where the platform keeps the on-screen side of this control.
+    TControlImpl& Impl() { return *FImpl; }
+
+protected:
+    virtual void Paint() {}
+    virtual bool IsWindowed() const { return false; }
+    virtual void TextChanged() {}
+    virtual void FontChanged();
+    void Loaded() override;
+    // Replaces the surface's clearing before Paint.
+    virtual void EraseBackground();
+
+private:
+    friend class TWinControl;
+    void ParentFontChanged(const TFont& ParentFont);
+
+    std::unique_ptr<TControlImpl> FImpl;
+    std::unique_ptr<TSurface> FSurface;
+    std::unique_ptr<TCanvas> FCanvas;
+    TWinControl* FParent = nullptr;
+    int FLeft = 0;
+    int FTop = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+    bool FVisible = true;
+    bool FEnabled = true;
+    TColor FColor = clBtnFace;
+    std::string FCaption;
+    TFont FFont;
+    bool FParentFont = true;
+    TAnchors FAnchors = akLeft | akTop;
+    TAlign FAlign = TAlign::alNone;
+    int FCursor = 0;
+    std::string FHint;
+    bool FShowHint = false;
+};
+
+// A control without a window of its own: transparent where it draws nothing.
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* AOwner);
+};
+
+// A control with a window of its own that holds children.
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+    const std::vector<TControl*>& Controls() const { return FControls; }
+    int TabOrder() const { return FTabOrder; }
+    void SetTabOrder(int Value) { FTabOrder = Value; }
+    // Repaints itself and then every child, as a windowed control does.
+    void Repaint() override;
+
+protected:
+    bool IsWindowed() const override { return true; }
+    void FontChanged() override;
+
+private:
+    friend class TControl;
+    std::vector<TControl*> FControls;
+    int FTabOrder = 0;
+};
+
+class TCustomControl : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+};
+
+// The platform panel; its own painting draws nothing beyond the Color fill
+// (no bevels, no caption), so a derived panel's Paint replaces it entirely.
+class TPanel : public TCustomControl {
+public:
+    explicit TPanel(TComponent* AOwner);
+};
+
+// Text that sizes itself to its caption while AutoSize is on.
+class TLabel final : public TGraphicControl {
+public:
+    explicit TLabel(TComponent* AOwner);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+
+protected:
+    void Paint() override;
+    void TextChanged() override;
+    void FontChanged() override;
+
+private:
+    void AdjustSize();
+    bool FAutoSize = true;
+    bool FTransparent = false;
+};
+
+// A plain drawing area; its canvas may be drawn on at any time.
+class TPaintBox final : public TGraphicControl {
+public:
+    explicit TPaintBox(TComponent* AOwner);
+    TNotifyEvent OnPaint;
+
+protected:
+    void Paint() override;
+};

@@ -1,0 +1,144 @@
+#pragma once
+// Drawing: brush, pen, font, the canvas that draws at once on a surface of
+// logical pixels, and a stand-alone bitmap. No antialiasing on figures: the
+// game's pictures are pixel art and exact to the pixel. A canvas can record
+// the figures it draws so their geometry can be checked.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Colors.h"
+#include "Types.h"
+
+enum class TBrushStyle { bsSolid, bsClear };
+enum class TPenStyle { psSolid, psClear };
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = TBrushStyle::bsSolid;
+};
+
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+    TPenStyle Style = TPenStyle::psSolid;
+};
+
+enum TFontCharset : int { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, EASTEUROPE_CHARSET = 238 };
+
+// A negative Height is the character height in pixels. Face names of the
+// stored layouts are mapped to installed fonts in one table of the platform.
+class TFont {
+public:
+    const std::string& Name() const { return FName; }
+    int Height() const { return FHeight; }
+    bool Bold() const { return FBold; }
+    TColor Color() const { return FColor; }
+    int Charset() const { return FCharset; }
+    void SetName(const std::string& Value) { FName = Value; Changed(); }
+    void SetHeight(int Value) { FHeight = Value; Changed(); }
+    void SetBold(bool Value) { FBold = Value; Changed(); }
+    void SetColor(TColor Value) { FColor = Value; Changed(); }
+    void SetCharset(int Value) { FCharset = Value; Changed(); }
+    // Copies every attribute without raising OnChange.
+    void Assign(const TFont& Source);
+    bool operator==(const TFont& Other) const;
+
+    std::function<void()> OnChange;
+
+private:
+    void Changed() { if (OnChange) OnChange(); }
+    std::string FName = "MS Sans Serif";
+    int FHeight = -11;
+    bool FBold = false;
+    TColor FColor = clWindowText;
+    int FCharset = DEFAULT_CHARSET;
+};
+
+enum class TFigureKind { FillRect, RoundRect, Line, Pixel, Text };
+
+// One drawn figure as recorded: EllipseW/H only for RoundRect, Text only for
+// Text; BrushColor is the brush colour as it was set (unresolved).
+struct TFigure {
+    TFigureKind Kind = TFigureKind::FillRect;
+    TRect Rect;
+    int EllipseW = 0;
+    int EllipseH = 0;
+    TColor BrushColor = clNone;
+    std::string Text;
+};
+
+class TSurface;  // the pixels a canvas draws on (platform-private)
+
+class TCanvas {
+public:
+    explicit TCanvas(TSurface& Surface);
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TBrush& Brush() { return FBrush; }
+    TPen& Pen() { return FPen; }
+    TFont& Font() { return FFont; }
+
+    // Fills Left <= x < Right, Top <= y < Bottom with the brush.
+    void FillRect(const TRect& R);
+    void MoveTo(int X, int Y);
+    // A pen line from the current position to (X, Y), the end point not drawn.
+    void LineTo(int X, int Y);
+    // The RGB value of a pixel ($00BBGGRR); clNone where nothing was drawn
+    // (transparent) or outside the surface.
+    TColor Pixels(int X, int Y) const;
+    void SetPixel(int X, int Y, TColor Color);
+    // As GDI's RoundRect: corners rounded by an ellipse W wide and H high, right
+    // column and bottom row excluded; filled with the brush, outlined with the
+    // pen unless it is clear. The filled pixels are exactly RoundRectRegion's.
+    void RoundRect(int X1, int Y1, int X2, int Y2, int W, int H);
+    // The text's cell with its top-left at (X, Y), in the font's colour; with a
+    // clear brush no background.
+    void TextOut(int X, int Y, const std::string& Text);
+    int TextWidth(const std::string& Text) const;
+    int TextHeight(const std::string& Text) const;
+
+    int Width() const;
+    int Height() const;
+
+    // Recording keeps every figure drawn from now on until TakeFigures.
+    void StartRecording();
+    std::vector<TFigure> TakeFigures();
+
+private:
+    void Record(TFigure Figure);
+    TSurface& FSurface;
+    TBrush FBrush;
+    TPen FPen;
+    TFont FFont;
+    TPoint FPenPos;
+    bool FRecording = false;
+    std::vector<TFigure> FFigures;
+};
+
+// A stand-alone drawing surface of its own size, starting transparent.
+class TBitmap : public TObject {
+public:
+    TBitmap(int Width, int Height);
+    ~TBitmap() override;
+    TCanvas& Canvas() { return *FCanvas; }
+    int Width() const;
+    int Height() const;
+    TSurface& Surface() { return *FSurface; }
+
+private:
+    std::unique_ptr<TSurface> FSurface;
+    std::unique_ptr<TCanvas> FCanvas;
+};
+
+// For each row Y1 <= y < Y2, the span [Left, Right) that RoundRect fills.
+struct TSpan {
+    int Y;
+    int Left;
+    int Right;
+};
+std::vector<TSpan> RoundRectSpans(int X1, int Y1, int X2, int Y2, int W, int H);

@@ -1,0 +1,23 @@
+#pragma once
+// Drives controls through the same event path as real input, for tests and
+// tools: the events reach the controls exactly as a player's would.
+#include <functional>
+#include <memory>
+
+#include "Forms.h"
+
+void SendMouseEnter(TControl& Control);
+void SendMouseLeave(TControl& Control);
+void SendMousePress(TControl& Control, TMouseButton Button, int X, int Y);
+void SendMouseRelease(TControl& Control, TMouseButton Button, int X, int Y);
+// Press and release at (X, Y) of the control.
+void SendClick(TControl& Control, int X, int Y);
+// A typed character delivered to the form as a key press.
+void SendKey(TForm& Form, char Key);
+void SetCursorPos(int X, int Y);
+// The whole window as the screen shows it (every control composed), before
+// its shape is applied.
+std::unique_ptr<TBitmap> GrabWindow(TForm& Form);
+// Delivers events until Condition holds or TimeoutMs passes; the result tells
+// which happened.
+bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs);

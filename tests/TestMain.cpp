@@ -1,0 +1,12 @@
+// Every test program brings up the application once; CTest selects Qt's
+// offscreen platform, so no display is needed.
+#include <gtest/gtest.h>
+
+#include "Forms.h"
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    Application->Initialize();
+    return RUN_ALL_TESTS();
+}
