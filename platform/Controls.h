@@ -118,6 +118,7 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class TControlWidget;
     void ParentFontChanged(const TFont& ParentFont);
 
     std::unique_ptr<TControlImpl> FImpl;

@@ -102,6 +102,7 @@ protected:
     // Runs OnCreate; derived forms call it once their stored layout is built.
     void DoCreate();
     void Loaded() override;
+    void TextChanged() override;
 
 private:
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;

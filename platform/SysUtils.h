@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "Types.h"
+
 // A * B formed in 64 bits, divided by C and rounded to the nearest integer,
 // halves away from zero. -1 when C is 0 or the result does not fit 32 bits.
 int MulDiv(int A, int B, int C);

@@ -1,0 +1,69 @@
+#include "Classes.h"
+
+#include <algorithm>
+
+int TStringList::Add(const std::string& S)
+{
+    FItems.push_back(S);
+    return Count() - 1;
+}
+
+const std::string& TStringList::Strings(int Index) const
+{
+    if (Index < 0 || Index >= Count())
+        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    return FItems[static_cast<std::size_t>(Index)];
+}
+
+void TStringList::Assign(const TStringList& Source)
+{
+    if (&Source != this)
+        FItems = Source.FItems;
+}
+
+TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner)
+{
+    if (FOwner)
+        FOwner->FComponents.push_back(this);
+}
+
+TComponent::~TComponent()
+{
+    DestroyComponents();
+    if (FOwner) {
+        auto& List = FOwner->FComponents;
+        List.erase(std::remove(List.begin(), List.end(), this), List.end());
+    }
+}
+
+void TComponent::DestroyComponents()
+{
+    // Each destructor takes itself out of the list, so always delete the last.
+    while (!FComponents.empty())
+        delete FComponents.back();
+}
+
+void TComponent::BeginLoading()
+{
+    FState |= csLoading;
+    for (TComponent* C : FComponents)
+        C->BeginLoading();
+}
+
+void TComponent::EndLoading()
+{
+    for (TComponent* C : FComponents)
+        C->EndLoading();
+    if (IsLoading()) {
+        FState &= ~static_cast<unsigned>(csLoading);
+        Loaded();
+    }
+}
+
+void TComponent::SetDesigning(bool Value)
+{
+    if (Value)
+        FState |= csDesigning;
+    else
+        FState &= ~static_cast<unsigned>(csDesigning);
+}

@@ -1,0 +1,144 @@
+#include "ControlWidget.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "Forms.h"
+#include "Surface.h"
+
+namespace {
+
+TMouseButton ToButton(Qt::MouseButton Button)
+{
+    switch (Button) {
+    case Qt::RightButton: return TMouseButton::mbRight;
+    case Qt::MiddleButton: return TMouseButton::mbMiddle;
+    default: return TMouseButton::mbLeft;
+    }
+}
+
+TShiftState ToShift(const QMouseEvent& Event)
+{
+    TShiftState Shift = 0;
+    const auto Mods = Event.modifiers();
+    if (Mods & Qt::ShiftModifier) Shift |= ssShift;
+    if (Mods & Qt::AltModifier) Shift |= ssAlt;
+    if (Mods & Qt::ControlModifier) Shift |= ssCtrl;
+    const auto Buttons = Event.buttons();
+    if (Buttons & Qt::LeftButton) Shift |= ssLeft;
+    if (Buttons & Qt::RightButton) Shift |= ssRight;
+    if (Buttons & Qt::MiddleButton) Shift |= ssMiddle;
+    return Shift;
+}
+
+}  // namespace
+
+TControlWidget::TControlWidget(TControl& Control) : FControl(Control)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(false);
+}
+
+void TControlWidget::paintEvent(QPaintEvent* Event)
+{
+    (void)Event;
+    const TSurface* Surface = FControl.Impl().Surface;
+    if (!Surface || Surface->Image.isNull())
+        return;
+    // Pixel art: on a dense screen every logical pixel becomes a crisp square.
+    QPainter Painter(this);
+    Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    Painter.drawImage(QRect(0, 0, Surface->Image.width(), Surface->Image.height()), Surface->Image);
+}
+
+void TControlWidget::mousePressEvent(QMouseEvent* Event)
+{
+    FPressed = true;
+    const QPoint P = Event->position().toPoint();
+    const TMouseButton Button = ToButton(Event->button());
+    const TShiftState Shift = ToShift(*Event);
+    Application->Dispatch([&] { FControl.MouseDown(Button, Shift, P.x(), P.y()); });
+}
+
+void TControlWidget::mouseReleaseEvent(QMouseEvent* Event)
+{
+    const QPoint P = Event->position().toPoint();
+    const TMouseButton Button = ToButton(Event->button());
+    const TShiftState Shift = ToShift(*Event);
+    const bool WasPressed = std::exchange(FPressed, false);
+    QPointer<TControlWidget> Self(this);
+    Application->Dispatch([&] { FControl.MouseUp(Button, Shift, P.x(), P.y()); });
+    if (Self && WasPressed && rect().contains(P) && FControl.Enabled())
+        Application->Dispatch([&] { FControl.Click(); });
+}
+
+void TControlWidget::mouseMoveEvent(QMouseEvent* Event)
+{
+    const QPoint P = Event->position().toPoint();
+    const TShiftState Shift = ToShift(*Event);
+    Application->Dispatch([&] { FControl.MouseMove(Shift, P.x(), P.y()); });
+}
+
+void TControlWidget::enterEvent(QEnterEvent* Event)
+{
+    (void)Event;
+    Application->Dispatch([&] { FControl.CMMouseEnter(); });
+}
+
+void TControlWidget::leaveEvent(QEvent* Event)
+{
+    (void)Event;
+    Application->Dispatch([&] { FControl.CMMouseLeave(); });
+}
+
+void TControlWidget::keyPressEvent(QKeyEvent* Event)
+{
+    auto* Form = dynamic_cast<TForm*>(&FControl);
+    if (!Form) {
+        QWidget::keyPressEvent(Event);
+        return;
+    }
+    // Typed characters, not key codes: the main keyboard's digits and the
+    // keypad's (with Num Lock) arrive alike.
+    const QByteArray Text = Event->text().toLatin1();
+    QPointer<TControlWidget> Self(this);
+    for (char Ch : Text) {
+        if (!Self)
+            break;
+        char Key = Ch;
+        Application->Dispatch([&] { Form->KeyPress(Key); });
+    }
+}
+
+void TControlWidget::closeEvent(QCloseEvent* Event)
+{
+    Event->accept();
+    auto& Impl = FControl.Impl();
+    if (Impl.ModalLoop)
+        Impl.ModalLoop->quit();
+    auto* Form = dynamic_cast<TForm*>(&FControl);
+    FControl.FVisible = false;
+    if (Form && Form == Application->MainForm())
+        QCoreApplication::quit();
+}
+
+void TControlWidget::moveEvent(QMoveEvent* Event)
+{
+    QWidget::moveEvent(Event);
+    if (isWindow()) {
+        // The player moved the window: the form follows without moving it again.
+        FControl.FLeft = x();
+        FControl.FTop = y();
+    }
+}
+
+TForm* FormOfWidget(QWidget* Widget)
+{
+    if (!Widget)
+        return nullptr;
+    auto* Top = dynamic_cast<TControlWidget*>(Widget->window());
+    return Top ? dynamic_cast<TForm*>(&Top->Control()) : nullptr;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The on-screen side of a control: a Qt widget that shows the control's
+// surface and turns input into the control's own calls. Platform-private.
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "Controls.h"
+
+class TSurface;
+class TRegion;
+
+class TControlWidget final : public QWidget {
+public:
+    explicit TControlWidget(TControl& Control);
+    TControl& Control() const { return FControl; }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void enterEvent(QEnterEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void moveEvent(QMoveEvent* Event) override;
+
+private:
+    TControl& FControl;
+    bool FPressed = false;
+};
+
+struct TControlImpl {
+    QPointer<TControlWidget> Widget;
+    TSurface* Surface = nullptr;
+    // Drawing inside Repaint schedules one screen update at its end.
+    bool Deferred = false;
+    // Forms: the running modal loop, and the shape given to the window.
+    QEventLoop* ModalLoop = nullptr;
+    std::unique_ptr<TRegion> WindowRegion;
+};
+
+// The form whose window holds Widget, if any.
+class TForm;
+TForm* FormOfWidget(QWidget* Widget);

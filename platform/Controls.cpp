@@ -1,0 +1,296 @@
+#include "Controls.h"
+
+#include <QAccessible>
+#include <algorithm>
+
+#include "ControlWidget.h"
+#include "Forms.h"
+#include "Surface.h"
+
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner),
+      FImpl(std::make_unique<TControlImpl>()),
+      FSurface(std::make_unique<TSurface>(0, 0)),
+      FCanvas(std::make_unique<TCanvas>(*FSurface))
+{
+    FImpl->Surface = FSurface.get();
+    FImpl->Widget = new TControlWidget(*this);
+    FSurface->Changed = [this] {
+        if (!FImpl->Deferred)
+            Invalidate();
+    };
+    FFont.OnChange = [this] {
+        FParentFont = false;
+        FontChanged();
+    };
+}
+
+TControl::~TControl()
+{
+    // Owned controls go first, while this control's window still exists.
+    DestroyComponents();
+    SetParent(nullptr);
+    delete FImpl->Widget.data();
+}
+
+void TControl::SetParent(TWinControl* AParent)
+{
+    if (AParent == FParent)
+        return;
+    if (FParent) {
+        auto& Siblings = FParent->FControls;
+        Siblings.erase(std::remove(Siblings.begin(), Siblings.end(), this), Siblings.end());
+    }
+    FParent = AParent;
+    TControlWidget* Widget = FImpl->Widget;
+    if (!FParent) {
+        if (Widget)
+            Widget->setParent(nullptr);
+        return;
+    }
+    FParent->FControls.push_back(this);
+    TControlWidget* ParentWidget = FParent->FImpl->Widget;
+    if (Widget && ParentWidget) {
+        Widget->setParent(ParentWidget);
+        Widget->setGeometry(FLeft, FTop, FWidth, FHeight);
+        // Windowed children lie above every windowless one of the same parent.
+        if (IsWindowed()) {
+            Widget->raise();
+        } else {
+            for (TControl* Sibling : FParent->FControls) {
+                if (Sibling != this && Sibling->IsWindowed() && Sibling->FImpl->Widget) {
+                    Widget->stackUnder(Sibling->FImpl->Widget);
+                    break;
+                }
+            }
+        }
+        Widget->setVisible(FVisible);
+    }
+    if (FParentFont)
+        ParentFontChanged(FParent->FFont);
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    AWidth = std::max(AWidth, 0);
+    AHeight = std::max(AHeight, 0);
+    const bool Resized = AWidth != FWidth || AHeight != FHeight;
+    FLeft = ALeft;
+    FTop = ATop;
+    FWidth = AWidth;
+    FHeight = AHeight;
+    if (TControlWidget* Widget = FImpl->Widget) {
+        if (Widget->isWindow()) {
+            Widget->move(FLeft, FTop);
+            Widget->resize(FWidth, FHeight);
+        } else {
+            Widget->setGeometry(FLeft, FTop, FWidth, FHeight);
+        }
+    }
+    if (Resized) {
+        FSurface->Resize(FWidth, FHeight);
+        Repaint();
+    }
+}
+
+void TControl::SetVisible(bool Value)
+{
+    FVisible = Value;
+    if (TControlWidget* Widget = FImpl->Widget; Widget && (FParent || Widget->isWindow()))
+        Widget->setVisible(Value);
+}
+
+void TControl::SetEnabled(bool Value)
+{
+    FEnabled = Value;
+    if (TControlWidget* Widget = FImpl->Widget)
+        Widget->setEnabled(Value);
+}
+
+void TControl::SetColor(TColor Value)
+{
+    FColor = Value;
+    Repaint();
+}
+
+void TControl::SetCaption(const std::string& Value)
+{
+    FCaption = Value;
+    if (TControlWidget* Widget = FImpl->Widget)
+        Widget->setAccessibleName(QString::fromStdString(Value));
+    TextChanged();
+}
+
+void TControl::SetParentFont(bool Value)
+{
+    FParentFont = Value;
+    if (FParentFont && FParent)
+        ParentFontChanged(FParent->FFont);
+}
+
+void TControl::ParentFontChanged(const TFont& ParentFont)
+{
+    if (!FParentFont)
+        return;
+    FFont.Assign(ParentFont);
+    FontChanged();
+}
+
+void TControl::FontChanged()
+{
+    Repaint();
+}
+
+void TControl::Loaded()
+{
+    // A form repaints everything it owns once it has finished loading.
+    if (!Owner() || !Owner()->IsLoading())
+        Repaint();
+}
+
+void TControl::EraseBackground()
+{
+    FSurface->Clear(IsWindowed() ? ToQRgb(FColor) : qRgba(0, 0, 0, 0));
+}
+
+void TControl::Repaint()
+{
+    if (IsLoading())
+        return;
+    FImpl->Deferred = true;
+    EraseBackground();
+    try {
+        Paint();
+    } catch (...) {
+        FImpl->Deferred = false;
+        Invalidate();
+        throw;
+    }
+    FImpl->Deferred = false;
+    Invalidate();
+}
+
+void TControl::Invalidate()
+{
+    if (TControlWidget* Widget = FImpl->Widget)
+        Widget->update();
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (OnMouseUp)
+        OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y)
+{
+    if (OnMouseMove)
+        OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl()
+{
+    DestroyComponents();
+    // Children owned elsewhere outlive this window: they lose their parent.
+    while (!FControls.empty())
+        FControls.back()->SetParent(nullptr);
+}
+
+void TWinControl::Repaint()
+{
+    if (IsLoading())
+        return;
+    TControl::Repaint();
+    for (TControl* Child : FControls)
+        Child->Repaint();
+}
+
+void TWinControl::FontChanged()
+{
+    TControl::FontChanged();
+    for (TControl* Child : FControls)
+        Child->ParentFontChanged(Font());
+}
+
+TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    SetBounds(0, 0, 185, 41);
+}
+
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    AdjustSize();
+}
+
+void TLabel::SetAutoSize(bool Value)
+{
+    FAutoSize = Value;
+    AdjustSize();
+}
+
+void TLabel::SetTransparent(bool Value)
+{
+    FTransparent = Value;
+    Repaint();
+}
+
+void TLabel::AdjustSize()
+{
+    if (!FAutoSize) {
+        Repaint();
+        return;
+    }
+    Canvas()->Font().Assign(Font());
+    const int W = Caption().empty() ? 0 : Canvas()->TextWidth(Caption());
+    const int H = Canvas()->TextHeight(Caption());
+    if (W == Width() && H == Height())
+        Repaint();
+    else
+        SetBounds(Left(), Top(), W, H);
+}
+
+void TLabel::TextChanged() { AdjustSize(); }
+
+void TLabel::FontChanged() { AdjustSize(); }
+
+void TLabel::Paint()
+{
+    TCanvas& C = *Canvas();
+    C.Font().Assign(Font());
+    if (FTransparent) {
+        C.Brush().Style = TBrushStyle::bsClear;
+    } else {
+        C.Brush().Style = TBrushStyle::bsSolid;
+        C.Brush().Color = Color();
+        C.FillRect(ClientRect());
+        C.Brush().Style = TBrushStyle::bsClear;
+    }
+    C.TextOut(0, 0, Caption());
+}
+
+TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    SetBounds(0, 0, 105, 105);
+}
+
+void TPaintBox::Paint()
+{
+    if (OnPaint)
+        OnPaint(this);
+}

@@ -1,0 +1,216 @@
+#include "Forms.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QRegion>
+#include <QScreen>
+#include <vector>
+
+#include "ControlWidget.h"
+#include "Surface.h"
+
+struct TRegion::Data {
+    QRegion Region;
+};
+
+TRegion::TRegion() : FData(std::make_unique<Data>()) {}
+TRegion::~TRegion() = default;
+TRegion::TRegion(const TRegion& Other) : FData(std::make_unique<Data>(*Other.FData)) {}
+TRegion& TRegion::operator=(const TRegion& Other)
+{
+    *FData = *Other.FData;
+    return *this;
+}
+bool TRegion::Contains(int X, int Y) const { return FData->Region.contains(QPoint(X, Y)); }
+bool TRegion::IsEmpty() const { return FData->Region.isEmpty(); }
+
+HRGN CreateRoundRectRgn(int X1, int Y1, int X2, int Y2, int W, int H)
+{
+    auto Result = std::make_shared<TRegion>();
+    const std::vector<TSpan> Spans = RoundRectSpans(X1, Y1, X2, Y2, W, H);
+    std::vector<QRect> Rects;
+    Rects.reserve(Spans.size());
+    for (const TSpan& S : Spans)
+        Rects.emplace_back(S.Left, S.Y, S.Right - S.Left, 1);
+    Result->Get().Region.setRects(Rects.data(), static_cast<int>(Rects.size()));
+    return Result;
+}
+
+int CombineRgn(const HRGN& Dest, const HRGN& Src1, const HRGN& Src2, int Mode)
+{
+    if (!Dest || !Src1 || !Src2)
+        return 0;
+    const QRegion& A = Src1->Get().Region;
+    const QRegion& B = Src2->Get().Region;
+    QRegion R;
+    switch (Mode) {
+    case RGN_AND: R = A.intersected(B); break;
+    case RGN_OR: R = A.united(B); break;
+    case RGN_XOR: R = A.xored(B); break;
+    case RGN_DIFF: R = A.subtracted(B); break;
+    default: return 0;
+    }
+    Dest->Get().Region = R;
+    if (R.isEmpty())
+        return NULLREGION;
+    return R.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+int SetWindowRgn(HWND Window, const HRGN& Region, bool Redraw)
+{
+    if (!Window)
+        return 0;
+    auto& Impl = Window->Impl();
+    Impl.WindowRegion = Region ? std::make_unique<TRegion>(*Region) : nullptr;
+    if (TControlWidget* Widget = Impl.Widget) {
+        if (Impl.WindowRegion)
+            Widget->setMask(Impl.WindowRegion->Get().Region);
+        else
+            Widget->clearMask();
+        if (Redraw)
+            Widget->update();
+    }
+    return 1;
+}
+
+bool GetCursorPos(TPoint& Point)
+{
+    const QPoint P = QCursor::pos();
+    Point = TPoint{P.x(), P.y()};
+    return true;
+}
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
+{
+    SetVisible(false);
+    Impl().Widget->setFocusPolicy(Qt::StrongFocus);
+    SetBorderStyle(TFormBorderStyle::bsSizeable);
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetBorderStyle(TFormBorderStyle Value)
+{
+    FBorderStyle = Value;
+    SetBorderIcons(FBorderIcons);
+}
+
+void TForm::SetBorderIcons(TBorderIcons Value)
+{
+    FBorderIcons = Value;
+    TControlWidget* Widget = Impl().Widget;
+    if (!Widget)
+        return;
+    Qt::WindowFlags Flags = Qt::Window;
+    if (FBorderStyle == TFormBorderStyle::bsNone) {
+        Flags |= Qt::FramelessWindowHint;
+    } else {
+        Flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (FBorderIcons & biSystemMenu)
+            Flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (FBorderIcons & biMinimize)
+            Flags |= Qt::WindowMinimizeButtonHint;
+        if ((FBorderIcons & biMaximize) && FBorderStyle == TFormBorderStyle::bsSizeable)
+            Flags |= Qt::WindowMaximizeButtonHint;
+    }
+    Widget->setWindowFlags(Flags);
+}
+
+TWindowState TForm::WindowState() const
+{
+    const TControlWidget* Widget = const_cast<TForm*>(this)->Impl().Widget;
+    if (Widget && Widget->isMinimized())
+        return TWindowState::wsMinimized;
+    if (Widget && Widget->isMaximized())
+        return TWindowState::wsMaximized;
+    return TWindowState::wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState Value)
+{
+    TControlWidget* Widget = Impl().Widget;
+    if (!Widget)
+        return;
+    switch (Value) {
+    case TWindowState::wsMinimized: Widget->showMinimized(); break;
+    case TWindowState::wsMaximized: Widget->showMaximized(); break;
+    case TWindowState::wsNormal: Widget->showNormal(); break;
+    }
+}
+
+const TRegion* TForm::WindowRegion() const { return const_cast<TForm*>(this)->Impl().WindowRegion.get(); }
+
+void TForm::Show()
+{
+    TControlWidget* Widget = Impl().Widget;
+    if (!Widget)
+        return;
+    Widget->setWindowTitle(QString::fromStdString(Caption()));
+    if (FBorderStyle != TFormBorderStyle::bsSizeable)
+        Widget->setFixedSize(Width(), Height());
+    if (!FPlaced && FPosition == TPosition::poScreenCenter) {
+        // Nothing centres a window without a window manager: do it here.
+        if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
+            const QRect Area = Screen->geometry();
+            SetBounds(Area.x() + (Area.width() - Width()) / 2, Area.y() + (Area.height() - Height()) / 2, Width(),
+                      Height());
+        }
+    }
+    FPlaced = true;
+    SetVisible(true);
+    Widget->raise();
+    Widget->activateWindow();
+    Widget->setFocus();
+}
+
+void TForm::Hide() { SetVisible(false); }
+
+void TForm::Close()
+{
+    if (TControlWidget* Widget = Impl().Widget)
+        Widget->close();
+}
+
+TModalResult TForm::ShowModal()
+{
+    TControlWidget* Widget = Impl().Widget;
+    if (!Widget)
+        return TModalResult::mrCancel;
+    QEventLoop Loop;
+    QPointer<TControlWidget> Guard(Widget);
+    Widget->setWindowModality(Qt::ApplicationModal);
+    Impl().ModalLoop = &Loop;
+    Show();
+    Loop.exec();
+    if (Guard) {
+        Impl().ModalLoop = nullptr;
+        Widget->setWindowModality(Qt::NonModal);
+        Hide();
+    }
+    return TModalResult::mrCancel;
+}
+
+int TForm::WMNCHitTest() { return HTCLIENT; }
+
+void TForm::KeyPress(char& Key)
+{
+    if (OnKeyPress)
+        OnKeyPress(this, Key);
+}
+
+void TForm::DoCreate()
+{
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TForm::TextChanged()
+{
+    if (TControlWidget* Widget = Impl().Widget)
+        Widget->setWindowTitle(QString::fromStdString(Caption()));
+}
+
+void TForm::Loaded()
+{
+    Repaint();
+}

@@ -1,0 +1,107 @@
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "ControlWidget.h"
+#include "Surface.h"
+
+namespace {
+
+Qt::MouseButton ToQt(TMouseButton Button)
+{
+    switch (Button) {
+    case TMouseButton::mbRight: return Qt::RightButton;
+    case TMouseButton::mbMiddle: return Qt::MiddleButton;
+    default: return Qt::LeftButton;
+    }
+}
+
+void SendMouse(TControl& Control, QEvent::Type Type, TMouseButton Button, int X, int Y)
+{
+    QWidget* Widget = Control.Impl().Widget;
+    if (!Widget)
+        return;
+    const QPointF Local(X, Y);
+    const QPointF Global = Widget->mapToGlobal(Local);
+    const Qt::MouseButton B = ToQt(Button);
+    const Qt::MouseButtons Held = Type == QEvent::MouseButtonPress ? Qt::MouseButtons(B) : Qt::NoButton;
+    QMouseEvent Event(Type, Local, Global, B, Held, Qt::NoModifier);
+    QApplication::sendEvent(Widget, &Event);
+}
+
+}  // namespace
+
+void SendMouseEnter(TControl& Control)
+{
+    if (QWidget* Widget = Control.Impl().Widget) {
+        QEnterEvent Event(QPointF(0, 0), QPointF(0, 0), Widget->mapToGlobal(QPointF(0, 0)));
+        QApplication::sendEvent(Widget, &Event);
+    }
+}
+
+void SendMouseLeave(TControl& Control)
+{
+    if (QWidget* Widget = Control.Impl().Widget) {
+        QEvent Event(QEvent::Leave);
+        QApplication::sendEvent(Widget, &Event);
+    }
+}
+
+void SendMousePress(TControl& Control, TMouseButton Button, int X, int Y)
+{
+    SendMouse(Control, QEvent::MouseButtonPress, Button, X, Y);
+}
+
+void SendMouseRelease(TControl& Control, TMouseButton Button, int X, int Y)
+{
+    SendMouse(Control, QEvent::MouseButtonRelease, Button, X, Y);
+}
+
+void SendClick(TControl& Control, int X, int Y)
+{
+    SendMousePress(Control, TMouseButton::mbLeft, X, Y);
+    SendMouseRelease(Control, TMouseButton::mbLeft, X, Y);
+}
+
+void SendKey(TForm& Form, char Key)
+{
+    if (QWidget* Widget = Form.Impl().Widget) {
+        QKeyEvent Event(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar::fromLatin1(Key)));
+        QApplication::sendEvent(Widget, &Event);
+    }
+}
+
+void SetCursorPos(int X, int Y) { QCursor::setPos(X, Y); }
+
+std::unique_ptr<TBitmap> GrabWindow(TForm& Form)
+{
+    auto Result = std::make_unique<TBitmap>(Form.Width(), Form.Height());
+    if (QWidget* Widget = Form.Impl().Widget) {
+        // Render ignores the window's shape, so the picture shows the whole client area.
+        const QRegion Mask = Widget->mask();
+        Widget->clearMask();
+        QImage& Image = Result->Surface().Image;
+        Image.fill(Qt::transparent);
+        Widget->render(&Image);
+        if (!Mask.isEmpty())
+            Widget->setMask(Mask);
+    }
+    return Result;
+}
+
+bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs)
+{
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!Condition()) {
+        if (Clock.elapsed() >= TimeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}

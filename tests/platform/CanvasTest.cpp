@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "Forms.h"
+#include "Graphics.h"
+
+TEST(Canvas, FillRectExcludesRightColumnAndBottomRow)
+{
+    TBitmap Bmp(10, 10);
+    TCanvas& C = Bmp.Canvas();
+    C.Brush().Color = clRed;
+    C.FillRect(Rect(2, 3, 5, 7));
+    for (int Y = 0; Y < 10; ++Y)
+        for (int X = 0; X < 10; ++X)
+            EXPECT_EQ(C.Pixels(X, Y), (X >= 2 && X < 5 && Y >= 3 && Y < 7) ? clRed : clNone) << X << "," << Y;
+}
+
+TEST(Canvas, LinesLeaveOutTheEndPointAndClip)
+{
+    TBitmap Bmp(8, 8);
+    TCanvas& C = Bmp.Canvas();
+    C.Pen().Color = clLime;
+    C.MoveTo(0, 2);
+    C.LineTo(5, 2);
+    EXPECT_EQ(C.Pixels(0, 2), clLime);
+    EXPECT_EQ(C.Pixels(4, 2), clLime);
+    EXPECT_EQ(C.Pixels(5, 2), clNone);
+    C.MoveTo(6, -5);
+    C.LineTo(6, 20);  // runs off both edges
+    EXPECT_EQ(C.Pixels(6, 0), clLime);
+    EXPECT_EQ(C.Pixels(6, 7), clLime);
+    C.SetPixel(100, 100, clRed);  // outside: ignored
+    EXPECT_EQ(C.Pixels(100, 100), clNone);
+    EXPECT_EQ(C.Pixels(-1, 0), clNone);
+}
+
+TEST(Canvas, RoundRectIsSymmetricAndKeepsInsideItsBounds)
+{
+    TBitmap Bmp(40, 30);
+    TCanvas& C = Bmp.Canvas();
+    C.Pen().Style = TPenStyle::psClear;
+    C.Brush().Color = clBlue;
+    C.RoundRect(2, 3, 32, 23, 12, 10);
+    int Filled = 0;
+    for (int Y = 0; Y < 30; ++Y) {
+        for (int X = 0; X < 40; ++X) {
+            const bool In = C.Pixels(X, Y) == clBlue;
+            Filled += In;
+            if (In) {
+                EXPECT_TRUE(X >= 2 && X < 32 && Y >= 3 && Y < 23) << X << "," << Y;
+                // Mirror images across both centre lines are filled too.
+                EXPECT_EQ(C.Pixels(2 + 31 - X, Y), clBlue) << X << "," << Y;
+                EXPECT_EQ(C.Pixels(X, 3 + 22 - Y), clBlue) << X << "," << Y;
+            }
+        }
+    }
+    // Corners are cut, the middle rows and columns run edge to edge.
+    EXPECT_EQ(C.Pixels(2, 3), clNone);
+    EXPECT_EQ(C.Pixels(31, 22), clNone);
+    EXPECT_EQ(C.Pixels(2, 13), clBlue);
+    EXPECT_EQ(C.Pixels(17, 3), clBlue);
+    EXPECT_LT(Filled, 30 * 20);
+    EXPECT_GT(Filled, 30 * 20 - 4 * 36);
+}
+
+TEST(Canvas, RoundRectDegenerateCases)
+{
+    // Zero ellipse: square corners. Ellipse larger than the box: cut to it.
+    // Inverted or empty boxes draw nothing odd and never leave the surface.
+    const auto Count = [](int X1, int Y1, int X2, int Y2, int W, int H) {
+        TBitmap Bmp(20, 20);
+        Bmp.Canvas().Pen().Style = TPenStyle::psClear;
+        Bmp.Canvas().Brush().Color = clRed;
+        Bmp.Canvas().RoundRect(X1, Y1, X2, Y2, W, H);
+        int N = 0;
+        for (int Y = 0; Y < 20; ++Y)
+            for (int X = 0; X < 20; ++X)
+                N += Bmp.Canvas().Pixels(X, Y) == clRed;
+        return N;
+    };
+    EXPECT_EQ(Count(0, 0, 10, 5, 0, 0), 50);
+    EXPECT_EQ(Count(0, 0, 10, 10, 1000, 1000), Count(0, 0, 10, 10, 10, 10));
+    EXPECT_EQ(Count(3, 3, 3, 9, 2, 2), 0);
+    EXPECT_EQ(Count(5, 5, 6, 6, 0, 0), 1);
+    EXPECT_EQ(Count(-100, -100, 300, 300, 50, 50), 400);
+}
+
+TEST(Canvas, RecordsFiguresWithTheirBrushColour)
+{
+    TBitmap Bmp(20, 20);
+    TCanvas& C = Bmp.Canvas();
+    C.Brush().Color = clBtnFace;
+    C.FillRect(Rect(0, 0, 1, 1));  // before recording: not kept
+    C.StartRecording();
+    C.RoundRect(1, 2, 18, 19, 5, 6);
+    C.Brush().Color = clAqua;
+    C.FillRect(Rect(3, 4, 5, 6));
+    const auto Figures = C.TakeFigures();
+    ASSERT_EQ(Figures.size(), 2u);
+    EXPECT_EQ(Figures[0].Kind, TFigureKind::RoundRect);
+    EXPECT_EQ(Figures[0].Rect, Rect(1, 2, 18, 19));
+    EXPECT_EQ(Figures[0].EllipseW, 5);
+    EXPECT_EQ(Figures[0].EllipseH, 6);
+    EXPECT_EQ(Figures[0].BrushColor, clBtnFace);
+    EXPECT_EQ(Figures[1].Kind, TFigureKind::FillRect);
+    EXPECT_EQ(Figures[1].BrushColor, clAqua);
+    C.FillRect(Rect(0, 0, 2, 2));
+    EXPECT_TRUE(C.TakeFigures().empty());
+    // System colours are resolved when drawn.
+    EXPECT_EQ(C.Pixels(2, 10), RGB(192, 192, 192));
+}
+
+TEST(Canvas, TextHasExtentAndDrawsInTheFontColour)
+{
+    TBitmap Bmp(120, 30);
+    TCanvas& C = Bmp.Canvas();
+    C.Font().SetName("Verdana");
+    C.Font().SetHeight(-13);
+    C.Font().SetBold(true);
+    C.Font().SetColor(clYellow);
+    C.Brush().Style = TBrushStyle::bsClear;
+    EXPECT_GT(C.TextWidth("Jugar"), C.TextWidth("J"));
+    EXPECT_GE(C.TextHeight("Jugar"), 13);
+    EXPECT_EQ(C.TextWidth(""), 0);
+    C.TextOut(2, 2, "Jugar");
+    int Yellow = 0;
+    for (int Y = 0; Y < 30; ++Y)
+        for (int X = 0; X < 120; ++X)
+            Yellow += C.Pixels(X, Y) == clYellow;
+    EXPECT_GT(Yellow, 10);
+}
+
+TEST(Regions, RoundRectRegionHasTheCanvasPixelsAndXorCutsOverlaps)
+{
+    const HRGN A = CreateRoundRectRgn(0, 0, 30, 20, 10, 8);
+    TBitmap Bmp(30, 20);
+    Bmp.Canvas().Pen().Style = TPenStyle::psClear;
+    Bmp.Canvas().Brush().Color = clRed;
+    Bmp.Canvas().RoundRect(0, 0, 30, 20, 10, 8);
+    for (int Y = 0; Y < 20; ++Y)
+        for (int X = 0; X < 30; ++X)
+            EXPECT_EQ(A->Contains(X, Y), Bmp.Canvas().Pixels(X, Y) == clRed) << X << "," << Y;
+
+    const HRGN B = CreateRoundRectRgn(0, 19, 30, 40, 0, 0);
+    EXPECT_EQ(CombineRgn(A, A, B, RGN_XOR), COMPLEXREGION);
+    EXPECT_TRUE(A->Contains(15, 18));
+    EXPECT_FALSE(A->Contains(15, 19));  // shared row: outside
+    EXPECT_TRUE(A->Contains(15, 20));
+    EXPECT_FALSE(A->Contains(15, 40));
+}

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "TestSupport.h"
+
+namespace {
+
+class TCountingControl final : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    int Paints = 0;
+
+protected:
+    void Paint() override
+    {
+        ++Paints;
+        Canvas()->Brush().Color = clRed;
+        Canvas()->FillRect(Rect(0, 0, 2, 2));
+    }
+};
+
+}  // namespace
+
+TEST(StringList, AddAssignAndIndexErrors)
+{
+    TStringList A;
+    EXPECT_EQ(A.Add("one"), 0);
+    EXPECT_EQ(A.Add("two"), 1);
+    TStringList B;
+    B.Add("x");
+    B.Assign(A);
+    ASSERT_EQ(B.Count(), 2);
+    EXPECT_EQ(B[1], "two");
+    A.Clear();
+    EXPECT_EQ(B.Count(), 2);  // a copy, not shared
+    EXPECT_THROW(B[2], EListError);
+    EXPECT_THROW(B[-1], EListError);
+}
+
+TEST(Component, OwnerDestroysWhatItOwnsLastFirst)
+{
+    std::vector<std::string> Destroyed;
+    struct TTracked final : TComponent {
+        TTracked(TComponent* Owner, std::vector<std::string>& Log, std::string N)
+            : TComponent(Owner), FLog(Log), FN(std::move(N)) {}
+        ~TTracked() override { FLog.push_back(FN); }
+        std::vector<std::string>& FLog;
+        std::string FN;
+    };
+    {
+        TComponent Owner(nullptr);
+        new TTracked(&Owner, Destroyed, "a");
+        auto* B = new TTracked(&Owner, Destroyed, "b");
+        new TTracked(&Owner, Destroyed, "c");
+        delete B;  // takes itself out of its owner's list
+        EXPECT_EQ(Owner.Components().size(), 2u);
+    }
+    EXPECT_EQ(Destroyed, (std::vector<std::string>{"b", "c", "a"}));
+}
+
+TEST(Controls, GraphicControlStartsTransparentAndPaintsOnResizeButNotWhileLoading)
+{
+    TCountingControl C(nullptr);
+    C.SetBounds(0, 0, 10, 10);
+    EXPECT_EQ(C.Paints, 1);
+    EXPECT_EQ(C.Canvas()->Pixels(0, 0), clRed);
+    EXPECT_EQ(C.Canvas()->Pixels(5, 5), clNone);
+    C.BeginLoading();
+    C.SetBounds(0, 0, 20, 20);
+    C.Repaint();
+    EXPECT_EQ(C.Paints, 1);
+    C.EndLoading();
+    EXPECT_EQ(C.Paints, 2);
+}
+
+TEST(Controls, WindowedControlFillsWithItsColourAndRepaintsChildren)
+{
+    TPanel Panel(nullptr);
+    Panel.SetBounds(0, 0, 30, 30);
+    TCountingControl Child(nullptr);
+    Child.SetParent(&Panel);
+    Child.SetBounds(5, 5, 10, 10);
+    const int Before = Child.Paints;
+    Panel.SetColor(clNavy);
+    EXPECT_EQ(Panel.Canvas()->Pixels(29, 29), clNavy);
+    EXPECT_EQ(Child.Paints, Before + 1);
+}
+
+TEST(Controls, LabelSizesToItsTextAndFollowsItsParentsFont)
+{
+    TPanel Panel(nullptr);
+    Panel.Font().SetName("Verdana");
+    Panel.Font().SetHeight(-13);
+    TLabel Label(nullptr);
+    Label.SetParent(&Panel);
+    Label.SetCaption("Nivel 1");
+    EXPECT_TRUE(Label.ParentFont());
+    EXPECT_EQ(Label.Font().Height(), -13);
+    const int Wide = Label.Width();
+    EXPECT_GT(Wide, 20);
+    EXPECT_GE(Label.Height(), 13);
+    Label.SetCaption("Nivel 12");
+    EXPECT_GT(Label.Width(), Wide);
+    Label.Font().SetHeight(-19);
+    EXPECT_FALSE(Label.ParentFont());
+    Panel.Font().SetHeight(-9);
+    EXPECT_EQ(Label.Font().Height(), -19);
+}
+
+TEST(Timer, FiresOnTheEventLoopAndSurvivesAThrowingHandler)
+{
+    std::vector<std::string> Errors;
+    Application->OnException = [&](const std::exception& E) { Errors.push_back(E.what()); };
+    TTimer Timer(nullptr);
+    int Ticks = 0;
+    Timer.OnTimer = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, &Timer);
+        if (++Ticks == 1)
+            throw Exception("tick failed");
+    };
+    Timer.SetInterval(10);
+    EXPECT_TRUE(WaitUntil([&] { return Ticks >= 3; }, 5000));
+    EXPECT_EQ(Errors, std::vector<std::string>{"tick failed"});
+    Timer.SetEnabled(false);
+    EXPECT_FALSE(Timer.Active());
+    Application->OnException = nullptr;
+}
+
+TEST(Timer, ZeroAndHugeIntervalsNeverRunAndEqualWritesChangeNothing)
+{
+    TTimer Timer(nullptr);
+    EXPECT_EQ(Timer.Interval(), 1000u);
+    EXPECT_TRUE(Timer.Active());
+    Timer.SetInterval(0);
+    EXPECT_FALSE(Timer.Active());
+    Timer.SetInterval(4294967096u);
+    EXPECT_FALSE(Timer.Active());
+    Timer.SetInterval(500);
+    EXPECT_TRUE(Timer.Active());
+    Timer.SetEnabled(false);
+    Timer.SetInterval(200);
+    EXPECT_FALSE(Timer.Active());
+}
+
+TEST(Dispatch, AnEscapingExceptionIsHandledAndReported)
+{
+    std::string Seen;
+    Application->OnException = [&](const std::exception& E) { Seen = E.what(); };
+    TPanel Panel(nullptr);
+    Panel.SetBounds(0, 0, 20, 20);
+    Panel.OnClick = [](TObject*) { throw std::runtime_error("boom"); };
+    SendClick(Panel, 5, 5);
+    EXPECT_EQ(Seen, "boom");
+    Application->OnException = nullptr;
+}
+
+TEST(Forms, ClicksMouseCaptureAndTypedKeysReachTheirHandlers)
+{
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 100, 100);
+    auto* Box = new TPaintBox(&Form);
+    Box->SetParent(&Form);
+    Box->SetBounds(10, 10, 20, 20);
+    std::vector<std::string> Log;
+    Box->OnMouseDown = [&](TObject*, TMouseButton B, TShiftState, int X, int Y) {
+        Log.push_back("down " + std::to_string(static_cast<int>(B)) + " " + std::to_string(X) + "," + std::to_string(Y));
+    };
+    Box->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { Log.push_back("up"); };
+    Box->OnClick = [&](TObject*) { Log.push_back("click"); };
+    SendClick(*Box, 3, 4);
+    SendMousePress(*Box, TMouseButton::mbRight, 1, 1);
+    SendMouseRelease(*Box, TMouseButton::mbRight, 50, 50);  // released outside: no click
+    EXPECT_EQ(Log, (std::vector<std::string>{"down 0 3,4", "up", "click", "down 1 1,1", "up"}));
+
+    std::string Typed;
+    Form.SetKeyPreview(true);
+    Form.OnKeyPress = [&](TObject*, char& Key) { Typed += Key; };
+    for (char K : std::string("4658"))
+        SendKey(Form, K);
+    EXPECT_EQ(Typed, "4658");
+}
