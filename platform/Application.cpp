@@ -79,7 +79,17 @@ TApplication* const Application = &TheApplication;
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-TApplication::~TApplication() = default;
+TApplication::~TApplication()
+{
+    // By now the toolkit may be gone; windows still open at exit go with the process.
+    AbandonComponents();
+}
+
+void TApplication::DestroyForms()
+{
+    FMainForm = nullptr;
+    DestroyComponents();
+}
 
 void TApplication::Initialize()
 {
@@ -110,8 +120,7 @@ void TApplication::Run()
         FMainForm->Show();
         QApplication::exec();
     }
-    FMainForm = nullptr;
-    DestroyComponents();
+    DestroyForms();
 }
 
 void TApplication::Terminate() { QCoreApplication::quit(); }

@@ -54,6 +54,8 @@ protected:
     virtual void Loaded() {}
     // Destroys the owned components, last first; safe to call more than once.
     void DestroyComponents();
+    // Forgets the owned components without destroying them.
+    void AbandonComponents() { FComponents.clear(); }
 
 private:
     TComponent* FOwner = nullptr;

@@ -130,6 +130,9 @@ public:
     // destroys every form.
     void Run();
     void Terminate();
+    // Destroys every form while the toolkit is still up; Run does it when the
+    // event loop ends, tests when they are done.
+    void DestroyForms();
     // Delivers pending events for up to Milliseconds (tests, nested waits).
     void ProcessMessages(int Milliseconds = 0);
 

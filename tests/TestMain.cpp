@@ -8,5 +8,7 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     Application->Initialize();
-    return RUN_ALL_TESTS();
+    const int Result = RUN_ALL_TESTS();
+    Application->DestroyForms();
+    return Result;
 }

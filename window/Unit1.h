@@ -1,0 +1,76 @@
+#pragma once
+// The main window: a frameless window cut to the shape of its decorated
+// buttons and panels, with the well, the two preview boxes, the score labels
+// and its own caption buttons. It turns the play button, the timer and the
+// digit keys into commands for the well, and scores what the well reports:
+// points and lines per level and per game, levels that change the period of
+// the timer and, from level 6, the piece set.
+#include <cstdint>
+#include <string>
+
+#include "Drommel.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "HiperBoton.h"
+#include "HiperPanel.h"
+
+class TForm1 final : public TForm {
+public:
+    explicit TForm1(TComponent* AOwner);
+
+    THiperPanel* HiperPanel1 = nullptr;
+    TDrommel* Drommel1 = nullptr;
+    TTimer* Timer1 = nullptr;
+    THiperPanel* HiperPanel2 = nullptr;
+    TPaintBox* NextWin = nullptr;
+    THiperPanel* HiperPanel3 = nullptr;
+    TPaintBox* CurrWin = nullptr;
+    THiperBoton* HiperBoton3 = nullptr;
+    THiperBoton* HiperBoton4 = nullptr;
+    THiperBoton* HiperBoton5 = nullptr;
+    TLabel* Label1 = nullptr;
+    THiperPanel* HiperPanel4 = nullptr;
+    THiperBoton* HiperBoton6 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TLabel* Label4 = nullptr;
+    TLabel* Label5 = nullptr;
+    THiperBoton* HiperBoton1 = nullptr;
+    THiperBoton* HiperBoton2 = nullptr;
+    THiperBoton* HiperBoton7 = nullptr;
+    THiperBoton* HiperBoton8 = nullptr;
+    THiperBoton* HiperBoton9 = nullptr;
+
+    // Points and rows of the level being played.
+    int LevelPoints = 0;
+    int LevelLines = 0;
+
+    void FormCreate(TObject* Sender);
+    void FormKeyPress(TObject* Sender, char& Key);
+    void Timer1Timer(TObject* Sender);
+    void HiperBoton3Click(TObject* Sender);
+    void HiperBoton7Click(TObject* Sender);
+    void HiperBoton8Click(TObject* Sender);
+    void HiperBoton9Click(TObject* Sender);
+    void Drommel1LineFull(TObject* Sender, int Lines);
+    void Drommel1GameEnd(TObject* Sender);
+    void Drommel1NewPiece(TObject* Sender, int Piece);
+
+    // The title strip, less its outermost column and row, acts as the caption.
+    int WMNCHitTest() override;
+
+private:
+    void CreateLayout();
+    void ShowScore();
+};
+
+extern TForm1* Form1;
+// The game as a whole; zero when the program starts.
+extern int Level;
+extern int GameLines;
+extern int GamePoints;
+extern int SpeedBase;
+
+// Definition lines of the base set and of the three shapes added at level 6.
+extern const char* const BasePieces[7];
+extern const char* const ExtraPieces[3];
