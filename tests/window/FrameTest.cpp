@@ -1,0 +1,153 @@
+// The window as laid out at start-up: the well fitted into its panel, the
+// shape cut from the rounded rectangles, the caption area for dragging.
+#include "WindowFixture.h"
+
+using FrameTest = WindowTest;
+
+TEST_F(FrameTest, WellIsFittedToWholeCellsInsideItsPanel)
+{
+    const TDrommel& D = *Form1->Drommel1;
+    EXPECT_EQ(D.Parent(), Form1->HiperPanel1);
+    EXPECT_EQ(D.Left(), 43);
+    EXPECT_EQ(D.Top(), 53);
+    EXPECT_EQ(D.Width(), 193);
+    EXPECT_EQ(D.Height(), 257);
+    EXPECT_EQ(D.Columns(), 12);
+    EXPECT_EQ(D.Rows(), 16);
+    EXPECT_EQ(D.BlockSize(), 16);
+    EXPECT_EQ(Form1->ClientWidth(), 434);
+    EXPECT_EQ(Form1->ClientHeight(), 408);
+    EXPECT_EQ(Form1->BorderStyle(), TFormBorderStyle::bsNone);
+    EXPECT_TRUE(Form1->KeyPreview());
+    EXPECT_EQ(Form1->Caption(), "Galdrix 1.0");
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+    EXPECT_EQ(Form1->Timer1->Interval(), 1000u);
+}
+
+TEST_F(FrameTest, ShapeIsTheExclusiveOrOfTheRoundedControls)
+{
+    const TRegion* Shape = Form1->WindowRegion();
+    ASSERT_NE(Shape, nullptr);
+    struct Probe {
+        int X, Y;
+        bool Inside;
+        const char* Where;
+    };
+    const Probe Probes[] = {
+        {144, 15, true, "title strip"},
+        {144, 200, true, "well panel"},
+        {340, 15, true, "caption buttons strip"},
+        {340, 40, true, "next-piece heading"},
+        {340, 100, true, "next-piece box"},
+        {340, 156, true, "current-piece heading"},
+        {340, 200, true, "current-piece box"},
+        {360, 293, true, "score heading"},
+        {360, 350, true, "score box"},
+        {0, 0, false, "rounded corner of the title strip"},
+        {287, 31, false, "rounded corner of the panel"},
+        {340, 49, false, "seam: next heading meets its box"},
+        {340, 147, false, "seam: next box meets the current heading"},
+        {340, 165, false, "seam: current heading meets its box"},
+        {360, 306, false, "seam: score heading meets its box"},
+        {410, 100, false, "strip right of the side column"},
+        {340, 270, false, "gap above the score heading"},
+        {100, 406, false, "rows below the panels"},
+        {433, 407, false, "bottom-right corner"},
+    };
+    for (const Probe& P : Probes)
+        EXPECT_EQ(Shape->Contains(P.X, P.Y), P.Inside) << P.Where << " (" << P.X << ", " << P.Y << ")";
+    // The seams run along the whole shared row but where the corners curve away.
+    EXPECT_TRUE(Shape->Contains(340, 48));
+    EXPECT_TRUE(Shape->Contains(340, 50));
+}
+
+TEST_F(FrameTest, OnlyTheInsideOfTheTitleStripDragsTheWindow)
+{
+    Form1->SetBounds(100, 50, Form1->Width(), Form1->Height());
+    struct Probe {
+        int X, Y, Expected;
+    };
+    const Probe Probes[] = {
+        {1, 1, HTCAPTION},   {287, 30, HTCAPTION}, {144, 15, HTCAPTION},
+        {0, 15, HTCLIENT},   {144, 0, HTCLIENT},   {288, 15, HTCLIENT},
+        {144, 31, HTCLIENT}, {340, 15, HTCLIENT},  {144, 200, HTCLIENT},
+    };
+    for (const Probe& P : Probes) {
+        SetCursorPos(100 + P.X, 50 + P.Y);
+        EXPECT_EQ(Form1->WMNCHitTest(), P.Expected) << P.X << ", " << P.Y;
+    }
+}
+
+TEST_F(FrameTest, ThePaintedWindowShowsTheFrameAndAnEmptyBlackWell)
+{
+    Form1->Show();
+    const auto Picture = GrabWindow(*Form1);
+    TCanvas& C = Picture->Canvas();
+    // Inside the well: the black background, cells and gaps alike.
+    EXPECT_EQ(C.Pixels(43 + 8, 31 + 53 + 8), clBlack);
+    EXPECT_EQ(C.Pixels(43 + 16, 31 + 53 + 16), clBlack);
+    // Each control shows its own surface at its place in the window.
+    EXPECT_EQ(C.Pixels(144, 2), Form1->HiperBoton1->Canvas()->Pixels(144, 2));
+    EXPECT_EQ(C.Pixels(20, 31 + 200), Form1->HiperPanel1->Canvas()->Pixels(20, 200));
+    EXPECT_EQ(C.Pixels(288 + 50, 49 + 5), Form1->HiperPanel2->Canvas()->Pixels(50, 5));
+    // The windowed panel is opaque wherever it paints.
+    EXPECT_NE(C.Pixels(20, 31 + 200), clNone);
+    Form1->Hide();
+}
+
+TEST_F(FrameTest, NewPieceRedrawsBothPreviewBoxes)
+{
+    Start();
+    const TDrommel& D = *Form1->Drommel1;
+    const auto ColourOf = [&](int Index) { return D.PieceList(Index).Color; };
+    // Every shape of the set has a block in its matrix's first or second column
+    // of the first three rows; find the first painted cell and compare.
+    const auto FirstBlock = [](TCanvas& Canvas) {
+        for (int Y = 0; Y < 62; ++Y)
+            for (int X = 0; X < 57; ++X)
+                if (Canvas.Pixels(X, Y) != clBlack)
+                    return Canvas.Pixels(X, Y);
+        return clBlack;
+    };
+    EXPECT_EQ(FirstBlock(*Form1->NextWin->Canvas()), ColourOf(D.NextIndex));
+    EXPECT_EQ(FirstBlock(*Form1->CurrWin->Canvas()), ColourOf(D.CurrentIndex));
+    EXPECT_EQ(Form1->NextWin->Canvas()->Pixels(0, 0), clBlack);
+    // Turning the falling piece leaves the current-piece box as it was.
+    const TColor Corner = Form1->CurrWin->Canvas()->Pixels(20, 20);
+    for (int i = 0; i < 4; ++i) {
+        Form1->Drommel1->MoveDown();
+        Form1->Drommel1->Rotate(0);
+        Form1->Drommel1->MoveDown();
+    }
+    ASSERT_EQ(D.EmptyTopRows(), 16);  // still the same piece
+    EXPECT_EQ(Form1->CurrWin->Canvas()->Pixels(20, 20), Corner);
+}
+
+TEST_F(FrameTest, HelpOpensTheAboutWindowModallyWhileTheTimerRuns)
+{
+    Start();
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_EQ(Form2->Caption(), "Acerca de ...");
+    EXPECT_EQ(Form2->ClientWidth(), 427);
+    EXPECT_EQ(Form2->ClientHeight(), 259);
+    EXPECT_EQ(Form2->Color(), 0xE2FEE7);
+    EXPECT_EQ(Form2->Label1->Caption(), "Controles (Teclado numérico):");
+    EXPECT_EQ(Form2->Label6->Caption(), "8 Rotar");
+
+    // A piece keeps falling while the About window is open; a second timer
+    // closes the window once the fall has been seen.
+    Form1->Timer1->SetInterval(50);
+    const int StartY = Form1->Drommel1->PosY();
+    bool SeenOpen = false;
+    TTimer Closer(nullptr);
+    Closer.SetInterval(300);
+    Closer.OnTimer = [&](TObject*) {
+        SeenOpen = Form2->Visible();
+        Closer.SetEnabled(false);
+        Form2->Close();
+    };
+    SendClick(*Form1->HiperBoton9, 10, 10);
+    EXPECT_TRUE(SeenOpen);
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_GT(Form1->Drommel1->PosY(), StartY);
+}

@@ -1,0 +1,232 @@
+// Play as the window runs it: start, keys, scoring, levels, the two messages.
+#include "WindowFixture.h"
+
+namespace {
+
+// Makes EmptyTopRows equal to Empty by putting one block in the row below.
+void SetEmptyTopRows(int Empty)
+{
+    Form1->Drommel1->ClearWell();
+    if (Empty < Form1->Drommel1->Rows())
+        Form1->Drommel1->SetCells(1, Empty + 1, 1);
+}
+
+}  // namespace
+
+using PlayTest = WindowTest;
+
+TEST_F(PlayTest, StartResetsEverythingAndRunsTheTimer)
+{
+    Start();
+    Form1->LevelPoints = 120;
+    GamePoints = 500;
+    Level = 4;
+    Form1->Timer1->SetInterval(400);
+    Start();
+    EXPECT_EQ(Level, 1);
+    EXPECT_EQ(Form1->LevelPoints, 0);
+    EXPECT_EQ(Form1->LevelLines, 0);
+    EXPECT_EQ(GamePoints, 0);
+    EXPECT_EQ(GameLines, 0);
+    EXPECT_EQ(SpeedBase, 0);
+    EXPECT_TRUE(Form1->Timer1->Enabled());
+    EXPECT_EQ(Form1->Timer1->Interval(), 1000u);
+    EXPECT_TRUE(Form1->Drommel1->Playing());
+    EXPECT_EQ(Form1->Label1->Caption(), "Nivel1");
+    EXPECT_EQ(Form1->Label4->Caption(), "Líneas : 0");
+    EXPECT_EQ(Form1->Label5->Caption(), "Puntos : 0");
+    EXPECT_EQ(Form1->Label2->Caption(), "Líneas : 0");
+    EXPECT_EQ(Form1->Label3->Caption(), "Puntos : 0");
+    EXPECT_EQ(Form1->Drommel1->Pieces().Count(), 7);
+    EXPECT_EQ(Form1->Drommel1->Pieces()[4], "T;clPurple;3;010111000");
+}
+
+TEST_F(PlayTest, DigitKeysSteerTheWellAndOtherCharactersDoNothing)
+{
+    Start();
+    TDrommel& D = *Form1->Drommel1;
+    const int X = D.PosX();
+    const int Y = D.PosY();
+    SendKey(*Form1, '4');
+    EXPECT_EQ(D.PosX(), X - 1);
+    SendKey(*Form1, '6');
+    SendKey(*Form1, '6');
+    EXPECT_EQ(D.PosX(), X + 1);
+    SendKey(*Form1, '2');
+    EXPECT_EQ(D.PosY(), Y + 1);
+    for (char Other : std::string("3791a \r0"))
+        SendKey(*Form1, Other);
+    EXPECT_EQ(D.PosX(), X + 1);
+    EXPECT_EQ(D.PosY(), Y + 1);
+    SendKey(*Form1, '5');
+    EXPECT_TRUE(D.Playing());
+    EXPECT_FALSE(D.Fits(0, 1));  // resting, not yet landed
+    EXPECT_EQ(D.EmptyTopRows(), 16);
+    SendKey(*Form1, '2');
+    EXPECT_LT(D.EmptyTopRows(), 16);  // landed
+}
+
+TEST_F(PlayTest, TurnKeyTurnsCounterClockwise)
+{
+    Start();
+    TDrommel& D = *Form1->Drommel1;
+    for (int i = 0; i < 4; ++i)
+        D.MoveDown();
+    const TPieceMatrix Before = D.CurrentPiece()->Matrix;
+    SendKey(*Form1, '8');
+    TPieceMatrix Expected{};
+    ClearMatrix(Expected);
+    Expected = RotateMatrix(Before, D.CurrentPiece()->Size, 0);
+    EXPECT_EQ(D.CurrentPiece()->Matrix, Expected);
+}
+
+TEST_F(PlayTest, AwardIsEmptyTopRowsPlusFivePerRowLessOne)
+{
+    Start();
+    struct Case {
+        int Empty, Lines, Award;
+    };
+    const Case Cases[] = {{10, 1, 14}, {12, 4, 31}, {0, 1, 4}};
+    int Game = 0;
+    int Rows = 0;
+    for (const Case& C : Cases) {
+        SetEmptyTopRows(C.Empty);
+        const int Before = Form1->LevelPoints;
+        Form1->Drommel1LineFull(Form1->Drommel1, C.Lines);
+        Game += C.Award;
+        Rows += C.Lines;
+        EXPECT_EQ(Form1->LevelPoints - Before, C.Award) << C.Empty << " empty, " << C.Lines << " lines";
+    }
+    EXPECT_EQ(GamePoints, Game);
+    EXPECT_EQ(GameLines, Rows);
+    EXPECT_EQ(Form1->LevelLines, Rows);
+    EXPECT_EQ(Form1->Label5->Caption(), "Puntos : " + IntToStr(Game));
+    EXPECT_EQ(Form1->Label3->Caption(), "Puntos : " + IntToStr(Game));
+    EXPECT_EQ(Form1->Label4->Caption(), "Líneas : " + IntToStr(Rows));
+    EXPECT_EQ(Form1->Label2->Caption(), "Líneas : " + IntToStr(Rows));
+}
+
+TEST_F(PlayTest, ARealLandingThatCompletesARowIsScored)
+{
+    Start();
+    TDrommel& D = *Form1->Drommel1;
+    // Leave room in the bottom row exactly under the falling piece's lowest blocks.
+    D.SelectPiece(1);  // the 2 x 2 block, at the columns the last spawn chose
+    const int Left = D.PosX();
+    FillRow(16);
+    D.SetCells(Left, 16, 0);
+    D.SetCells(Left + 1, 16, 0);
+    D.Drop();
+    D.MoveDown();
+    // One row gone; the block's upper half is left in row 16 with 15 empty rows above.
+    EXPECT_EQ(Form1->LevelLines, 1);
+    EXPECT_EQ(Form1->LevelPoints, 15 + 5 - 1);
+    EXPECT_EQ(Form1->Label5->Caption(), "Puntos : 19");
+}
+
+TEST_F(PlayTest, LevelUpAtThreeHundredNotBeforeAndSurplusIsLostForTheLevel)
+{
+    Start();
+    Form1->LevelPoints = 285;
+    SetEmptyTopRows(10);
+    Form1->Drommel1LineFull(Form1->Drommel1, 1);  // 14 points: 299
+    EXPECT_EQ(Level, 1);
+    EXPECT_EQ(Form1->LevelPoints, 299);
+
+    Form1->LevelPoints = 290;
+    GamePoints = 290;
+    SetEmptyTopRows(14);
+    Form1->Drommel1LineFull(Form1->Drommel1, 3);  // 28 points: 318
+    EXPECT_EQ(Level, 2);
+    EXPECT_EQ(Form1->LevelPoints, 0);
+    EXPECT_EQ(Form1->LevelLines, 0);
+    EXPECT_EQ(GamePoints, 318);
+    EXPECT_EQ(Form1->Label1->Caption(), "Nivel 2");
+    EXPECT_EQ(Form1->Label5->Caption(), "Puntos : 0");
+    EXPECT_EQ(Form1->Label3->Caption(), "Puntos : 318");
+    EXPECT_EQ(Form1->Timer1->Interval(), 800u);
+    EXPECT_TRUE(Form1->Timer1->Enabled());
+    // The new level starts with an empty well.
+    EXPECT_EQ(Form1->Drommel1->EmptyTopRows(), 16);
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(PlayTest, PeriodsAndPieceSetsFromLevelOneToTheWin)
+{
+    Start();
+    const unsigned Periods[] = {1000, 800, 600, 400, 200, 1200, 1000, 800, 600, 400, 200, 0};
+    EXPECT_EQ(Form1->Timer1->Interval(), Periods[0]);
+    for (int Reached = 2; Reached <= 12; ++Reached) {
+        Form1->LevelPoints = 299;
+        SetEmptyTopRows(16);
+        Form1->Drommel1->SetCells(5, 16, 7);  // a block that a new game would clear
+        Form1->Drommel1LineFull(Form1->Drommel1, 1);
+        SCOPED_TRACE(Reached);
+        EXPECT_EQ(Level, Reached);
+        EXPECT_EQ(Form1->Timer1->Interval(), Periods[Reached - 1]);
+        EXPECT_EQ(SpeedBase, Reached >= 6 ? 1200 : 0);
+        EXPECT_EQ(Form1->Drommel1->Pieces().Count(), Reached >= 6 ? 10 : 7);
+        if (Reached < 12) {
+            EXPECT_TRUE(Form1->Timer1->Enabled());
+            EXPECT_EQ(Form1->Drommel1->Cells(5, 16), 0);
+            EXPECT_TRUE(Messages.empty());
+        }
+    }
+    EXPECT_EQ(Form1->Drommel1->Pieces()[9], "Doble L;clTeal;3;001111100");
+    // Level 12: the win, the timer off before the message, no new game.
+    EXPECT_EQ(Messages, std::vector<std::string>{"Enhorabuena, eres el mejor"});
+    EXPECT_EQ(TimerOnAtMessage, std::vector<bool>{false});
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+    EXPECT_EQ(Form1->Drommel1->Cells(5, 16), 7);
+
+    // Past the win nothing starts again: the period is negative now.
+    Form1->LevelPoints = 299;
+    Form1->Drommel1LineFull(Form1->Drommel1, 1);
+    EXPECT_EQ(Level, 13);
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+    EXPECT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Form1->Drommel1->Cells(5, 16), 7);
+
+    // "Jugar" goes back to level 1 and the base set.
+    Start();
+    EXPECT_EQ(Form1->Drommel1->Pieces().Count(), 7);
+    EXPECT_EQ(Form1->Timer1->Interval(), 1000u);
+    EXPECT_EQ(Form1->Label1->Caption(), "Nivel1");
+}
+
+TEST_F(PlayTest, GameEndStopsTheTimerBeforeItsMessageAndKeysStillLand)
+{
+    Start();
+    TDrommel& D = *Form1->Drommel1;
+    // A stack up to the top with a hole in every row: the new piece cannot fall.
+    for (int Row = 1; Row <= 16; ++Row)
+        FillRow(Row, 1);
+    const int Points = GamePoints;
+    D.MoveDown();
+    EXPECT_FALSE(D.Playing());
+    EXPECT_EQ(Messages, std::vector<std::string>{"El juego ha terminado"});
+    EXPECT_EQ(TimerOnAtMessage, std::vector<bool>{false});
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+    EXPECT_EQ(GamePoints, Points);
+
+    // After the end "2" still lands the standing piece, and rows it completes count.
+    D.ClearWell();
+    FillRow(16);
+    const int Lines = GameLines;
+    SendKey(*Form1, '2');
+    EXPECT_EQ(GameLines, Lines + 1);
+    EXPECT_EQ(Messages.size(), 1u);
+}
+
+TEST_F(PlayTest, KeysBeforeAnyGameAndAfterItAreHarmless)
+{
+    // A separate well with no game yet, driven by the same handler.
+    TDrommel Idle(nullptr);
+    TDrommel* Real = Form1->Drommel1;
+    Form1->Drommel1 = &Idle;
+    for (char K : std::string("46258"))
+        SendKey(*Form1, K);
+    Form1->Drommel1 = Real;
+    EXPECT_FALSE(Idle.Playing());
+    EXPECT_EQ(Idle.EmptyTopRows(), Idle.Rows());
+}
