@@ -1,1 +1,144 @@
-// placeholder
+#include "HiperPanel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "SysUtils.h"
+
+namespace {
+
+// Geometry is formed in 64 bits so no size or border can overflow; what
+// reaches the canvas is cut to the int range rather than wrapped.
+int ToPixels(std::int64_t Value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+struct TChannels {
+    int R;
+    int G;
+    int B;
+};
+
+TChannels Split(TColor Color)
+{
+    const TColor C = ColorToRGB(Color);
+    return {GetRValue(C), GetGValue(C), GetBValue(C)};
+}
+
+}  // namespace
+
+THiperPanel::THiperPanel(TComponent* AOwner) : TPanel(AOwner)
+{
+    SetWidth(200);
+    SetHeight(300);
+}
+
+void THiperPanel::SetRedondeoWidth(TPorciento Value)
+{
+    FRedondeoWidth = Value;
+    Repaint();
+}
+
+void THiperPanel::SetRedondeoHeight(TPorciento Value)
+{
+    FRedondeoHeight = Value;
+    Repaint();
+}
+
+void THiperPanel::SetAnchoInteriorW(TBorde Value)
+{
+    FAnchoInteriorW = Value;
+    Repaint();
+}
+
+void THiperPanel::SetAnchoInteriorH(TBorde Value)
+{
+    FAnchoInteriorH = Value;
+    Repaint();
+}
+
+void THiperPanel::SetBorde(TBorde Value)
+{
+    FBorde = Value;
+    Repaint();
+}
+
+void THiperPanel::SetColorBorde(TColor Value)
+{
+    FColorBorde = Value;
+    Repaint();
+}
+
+void THiperPanel::SetColorFondo(TColor Value)
+{
+    FColorFondo = Value;
+    Repaint();
+}
+
+void THiperPanel::SetColorLuz(TColor Value)
+{
+    FColorLuz = Value;
+    Repaint();
+}
+
+void THiperPanel::Paint()
+{
+    if (IsLoading())
+        return;
+
+    TCanvas& C = *Canvas();
+    const std::int64_t W = Width();
+    const std::int64_t H = Height();
+    const std::int64_t B = FBorde;
+    const std::int64_t AW = FAnchoInteriorW;
+    const std::int64_t AH = FAnchoInteriorH;
+    const std::int64_t RW = FRedondeoWidth;
+    const std::int64_t RH = FRedondeoHeight;
+
+    const auto Figure = [&C](TColor Brush, std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2,
+                             std::int64_t EW, std::int64_t EH) {
+        C.Brush().Color = Brush;
+        C.RoundRect(ToPixels(X1), ToPixels(Y1), ToPixels(X2), ToPixels(Y2), ToPixels(EW), ToPixels(EH));
+    };
+
+    const TChannels Base = Split(FColorBorde);
+    const TChannels Light = Split(FColorLuz);
+    // Halfway to white for the lit bands, halfway to black for the shaded
+    // ones; the outer shade rounds up and the inner one down.
+    const TColor LightBand = RGB((Base.R + 255) / 2, (Base.G + 255) / 2, (Base.B + 255) / 2);
+    const TColor OuterShade = RGB((Base.R + 1) / 2, (Base.G + 1) / 2, (Base.B + 1) / 2);
+    const TColor InnerShade = RGB(Base.R / 2, Base.G / 2, Base.B / 2);
+
+    C.Brush().Style = TBrushStyle::bsSolid;
+    C.Pen().Style = TPenStyle::psClear;
+
+    // Raised frame: the shade covers the light band except along top and left.
+    Figure(LightBand, 0, 0, W, H, RW * W / 100, RH * H / 100);
+    Figure(OuterShade, B, B, W, H, RW * (W - B) / 100, RH * (H - B) / 100);
+
+    // The first step leaves the shade showing along right and bottom; the
+    // rest close in on a point a quarter of the way in from the upper left.
+    const std::int64_t IW = W - 2 * B;
+    const std::int64_t IH = H - 2 * B;
+    for (std::int64_t N = 0; N < 256; ++N) {
+        const int Step = static_cast<int>(N);
+        const TColor Gradient = RGB(Base.R + MulDiv(Step, Light.R - Base.R, 255),
+                                    Base.G + MulDiv(Step, Light.G - Base.G, 255),
+                                    Base.B + MulDiv(Step, Light.B - Base.B, 255));
+        Figure(Gradient, B + N * IW / 1024, B + N * IH / 1024, B + IW * (1024 - 3 * N) / 1024,
+               B + IH * (1024 - 3 * N) / 1024, IW * (256 - N) * RW / (256 * 100), IH * (256 - N) * RH / (256 * 100));
+    }
+
+    // Sunken window: shade along top and left, light along right and bottom.
+    // All three share the corner of the outermost one.
+    const std::int64_t WindowW = W - 2 * (B + AW);
+    const std::int64_t WindowH = H - 2 * (B + AH);
+    const std::int64_t CW = RW * WindowW / 100;
+    const std::int64_t CH = RH * WindowH / 100;
+    Figure(InnerShade, B + AW, B + AH, W - B - AW, H - B - AH, CW, CH);
+    Figure(LightBand, 2 * B + AW, 2 * B + AH, W - B - AW, H - B - AH, CW, CH);
+    Figure(FColorFondo, 2 * B + AW, 2 * B + AH, W - 2 * B - AW, H - 2 * B - AH, CW, CH);
+}

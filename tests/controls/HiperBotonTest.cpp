@@ -1,0 +1,452 @@
+// The gradient button: its figures as drawn (bevel rings, the 256-step body,
+// the caption), the hover and press looks, and painting with values outside
+// the declared ranges.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Figures.h"
+#include "HiperBoton.h"
+#include "TestSupport.h"
+
+namespace {
+
+constexpr TColor Grey(int N) { return RGB(N, N, N); }
+
+// Figure order of one paint with AnchoBorde B: B outer rings, B inner rings,
+// then the 256 body steps.
+constexpr std::size_t BodyStep(int B, int I) { return static_cast<std::size_t>(2 * B + I); }
+
+using HiperBotonTest = TControlFixture<THiperBoton>;
+
+std::vector<TFigure> BodyOf(THiperBoton& Boton)
+{
+    return RoundRectsOf(Boton);
+}
+
+// Light spot of the default button: released a quarter of the way in, pressed
+// in the centre.
+const TExpectedFigure ReleasedSpot{"released step 255", Rect(21, 11, 22, 12), 0, 0, clWhite};
+const TExpectedFigure PressedSpot{"pressed step 255", Rect(39, 19, 40, 20), 0, 0, clWhite};
+
+}  // namespace
+
+TEST_F(HiperBotonTest, StartsWithItsDefaults)
+{
+    EXPECT_EQ(Control->Width(), 80);
+    EXPECT_EQ(Control->Height(), 40);
+    EXPECT_EQ(Control->RedondeoWidth(), 100);
+    EXPECT_EQ(Control->RedondeoHeight(), 100);
+    EXPECT_EQ(THex{Control->ColorDesde()}, THex{0x800000});
+    EXPECT_EQ(THex{Control->ColorHasta()}, THex{0xFFFFFF});
+    EXPECT_EQ(THex{Control->ColorMouseEncima()}, THex{0x808000});
+    EXPECT_EQ(Control->AnchoBorde(), 4);
+    EXPECT_EQ(THex{Control->ColorOver()}, THex{clWhite});
+    EXPECT_EQ(THex{Control->ColorNotOver()}, THex{clBlack});
+    EXPECT_TRUE(Control->CambioAlClickear());
+    EXPECT_TRUE(Control->CambioAlPasar());
+    EXPECT_EQ(Control->Caption(), "");
+}
+
+TEST_F(HiperBotonTest, DefaultButtonDrawsSunkenBevelAndReleasedBody)
+{
+    const std::vector<TFigure> Figures = Record(*Control, [&] { Control->Repaint(); });
+    const std::vector<TFigure> Shapes = OfKind(Figures, TFigureKind::RoundRect);
+    ASSERT_EQ(Shapes.size(), 4u + 4u + 256u);
+    ASSERT_EQ(OfKind(Figures, TFigureKind::Text).size(), 1u);
+
+    const std::vector<TExpectedFigure> Rings{
+        {"outer ring 0", Rect(0, 0, 80, 40), 80, 40, Grey(128)},
+        {"outer ring 1", Rect(1, 1, 79, 39), 79, 39, Grey(85)},
+        {"outer ring 2", Rect(2, 2, 78, 38), 78, 38, Grey(43)},
+        {"outer ring 3", Rect(3, 3, 77, 37), 77, 37, Grey(0)},
+        {"inner ring 0", Rect(7, 7, 80, 40), 76, 36, Grey(255)},
+        {"inner ring 1", Rect(6, 6, 79, 39), 75, 35, Grey(170)},
+        {"inner ring 2", Rect(5, 5, 78, 38), 74, 34, Grey(85)},
+        {"inner ring 3", Rect(4, 4, 77, 37), 73, 33, Grey(0)},
+    };
+    for (std::size_t K = 0; K < Rings.size(); ++K)
+        ExpectFigure(Shapes[K], Rings[K]);
+
+    ExpectFigure(Shapes[BodyStep(4, 0)], {"body step 0", Rect(4, 4, 76, 36), 72, 32, RGB(0, 0, 128)});
+    ExpectFigure(Shapes[BodyStep(4, 1)], {"body step 1", Rect(4, 4, 75, 35), 71, 31, RGB(1, 1, 128)});
+    ExpectFigure(Shapes[BodyStep(4, 128)], {"body step 128", Rect(13, 8, 49, 24), 36, 16, RGB(128, 128, 192)});
+    ExpectFigure(Shapes[BodyStep(4, 255)], ReleasedSpot);
+}
+
+TEST_F(HiperBotonTest, PressMovesTheLightSpotToTheCentreForOnePaintOnly)
+{
+    const std::vector<TFigure> Pressed =
+        OfKind(Record(*Control, [&] { Control->MouseDown(TMouseButton::mbLeft, ssLeft, 10, 10); }),
+               TFigureKind::RoundRect);
+    ASSERT_EQ(Pressed.size(), 264u);
+    ExpectFigure(Pressed[0], {"outer ring 0", Rect(0, 0, 80, 40), 80, 40, Grey(128)});
+    ExpectFigure(Pressed[BodyStep(4, 0)], {"body step 0", Rect(4, 4, 76, 36), 72, 32, RGB(0, 0, 128)});
+    ExpectFigure(Pressed[BodyStep(4, 128)], {"pressed step 128", Rect(22, 12, 58, 28), 36, 16, RGB(128, 128, 192)});
+    ExpectFigure(Pressed[BodyStep(4, 255)], PressedSpot);
+
+    // Still held: any further paint shows the released look.
+    const std::vector<TFigure> Held = BodyOf(*Control);
+    ASSERT_EQ(Held.size(), 264u);
+    ExpectFigure(Held[BodyStep(4, 255)], ReleasedSpot);
+}
+
+TEST_F(HiperBotonTest, BorderOfZeroAndOneRing)
+{
+    Control->SetAnchoBorde(0);
+    Control->SetBounds(0, 0, 288, 31);
+    Control->SetRedondeoWidth(25);
+    std::vector<TFigure> Shapes = BodyOf(*Control);
+    ASSERT_EQ(Shapes.size(), 256u);
+    ExpectFigure(Shapes[0], {"no border, step 0", Rect(0, 0, 288, 31), 72, 31, RGB(0, 0, 128)});
+
+    Control->SetBounds(0, 0, 80, 40);
+    Control->SetRedondeoWidth(100);
+    Control->SetAnchoBorde(1);
+    Shapes = BodyOf(*Control);
+    ASSERT_EQ(Shapes.size(), 258u);
+    ExpectFigure(Shapes[0], {"single outer ring", Rect(0, 0, 80, 40), 80, 40, ColorToRGB(clBtnShadow)});
+    ExpectFigure(Shapes[1], {"single inner ring", Rect(1, 1, 80, 40), 79, 39, ColorToRGB(clBtnHighlight)});
+    ExpectFigure(Shapes[BodyStep(1, 0)], {"body from (1,1)", Rect(1, 1, 79, 39), 78, 38, RGB(0, 0, 128)});
+}
+
+TEST_F(HiperBotonTest, CaptionIsCentredWithinTheBorder)
+{
+    const std::string Text = "Jugar";
+    Control->Font().SetName("Verdana");
+    Control->Font().SetHeight(-13);
+    Control->Font().SetBold(true);
+    Control->SetCaption(Text);
+    TCanvas& C = *Control->Canvas();
+    C.Font().Assign(Control->Font());
+    const int TW = C.TextWidth(Text);
+    const int TH = C.TextHeight(Text);
+    ASSERT_GT(TW, 0);
+    ASSERT_GT(TH, 0);
+
+    struct TCase {
+        const char* What;
+        int Border;
+        int ExtraW;  // control size minus the text's extent
+        int ExtraH;
+        TPoint Expected;
+    };
+    const TCase Cases[] = {
+        // An 80 x 40 button with a 31 x 13 text.
+        {"room 49 x 27, border 4", 4, 49, 27, {24, 13}},
+        // 5 pixels narrower than the text inside the border: B + Trunc(-2.5).
+        {"text overhangs by 5", 4, 3, 3, {2, 2}},
+        {"no border, odd room", 0, 9, 7, {4, 3}},
+        {"no border, overhang by 5", 0, -5, -5, {-2, -2}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        Control->SetAnchoBorde(static_cast<THiperBoton::TBorde>(Case.Border));
+        Control->SetBounds(0, 0, TW + Case.ExtraW, TH + Case.ExtraH);
+        const std::vector<TFigure> Texts = OfKind(Record(*Control, [&] { Control->Repaint(); }), TFigureKind::Text);
+        ASSERT_EQ(Texts.size(), 1u);
+        EXPECT_EQ(Texts[0].Text, Text);
+        EXPECT_EQ((TPoint{Texts[0].Rect.Left, Texts[0].Rect.Top}), Case.Expected);
+    }
+
+    // Pressing does not move the caption.
+    const std::vector<TFigure> Pressed = OfKind(
+        Record(*Control, [&] { Control->MouseDown(TMouseButton::mbLeft, ssLeft, 1, 1); }), TFigureKind::Text);
+    ASSERT_EQ(Pressed.size(), 1u);
+    EXPECT_EQ((TPoint{Pressed[0].Rect.Left, Pressed[0].Rect.Top}), (TPoint{-2, -2}));
+}
+
+TEST_F(HiperBotonTest, PaintsTheSunkenBevelOnTheSurface)
+{
+    Control->Repaint();
+    const TCanvas& C = *Control->Canvas();
+    EXPECT_EQ(THex{C.Pixels(21, 11)}, THex{clWhite}) << "the light spot";
+    // Outside the rounded shape nothing is drawn: the parent shows there.
+    EXPECT_EQ(THex{C.Pixels(0, 0)}, THex{clNone});
+
+    // With square corners every band is straight. Middle row: shadow
+    // darkening inwards on the left, highlight darkening inwards on the right.
+    Control->SetRedondeoWidth(0);
+    Control->SetRedondeoHeight(0);
+    const TColor Left[] = {Grey(128), Grey(85), Grey(43), Grey(0)};
+    for (int X = 0; X < 4; ++X)
+        EXPECT_EQ(THex{C.Pixels(X, 20)}, THex{Left[X]}) << "x " << X;
+    const TColor Right[] = {Grey(0), Grey(85), Grey(170), Grey(255)};
+    for (int X = 76; X < 80; ++X)
+        EXPECT_EQ(THex{C.Pixels(X, 20)}, THex{Right[X - 76]}) << "x " << X;
+    EXPECT_EQ(THex{C.Pixels(0, 0)}, THex{Grey(128)});
+}
+
+// Pixels of the caption in exactly one colour: the text is drawn in
+// ColorOver or ColorNotOver, which no blend of the body can produce here.
+class HiperBotonCaptionColourTest : public HiperBotonTest {
+protected:
+    HiperBotonCaptionColourTest()
+    {
+        Control->Font().SetHeight(-13);
+        Control->Font().SetBold(true);
+        Control->SetCaption("HIH");
+        Control->SetColorOver(clRed);
+        Control->SetColorNotOver(clLime);
+    }
+
+    int Count(TColor Colour) const
+    {
+        int N = 0;
+        for (int Y = 0; Y < Control->Height(); ++Y)
+            for (int X = 0; X < Control->Width(); ++X)
+                N += Control->Canvas()->Pixels(X, Y) == Colour;
+        return N;
+    }
+};
+
+TEST_F(HiperBotonCaptionColourTest, CaptionColourFollowsTheHoverState)
+{
+    Control->Repaint();
+    EXPECT_GT(Count(clLime), 0);
+    EXPECT_EQ(Count(clRed), 0);
+
+    Control->CMMouseEnter();
+    EXPECT_GT(Count(clRed), 0);
+    EXPECT_EQ(Count(clLime), 0);
+
+    // A new ColorDesde shows at once, but the hover state and its caption stay.
+    Control->SetColorDesde(clMaroon);
+    EXPECT_GT(Count(clRed), 0);
+    EXPECT_EQ(Count(clLime), 0);
+
+    Control->CMMouseLeave();
+    EXPECT_GT(Count(clLime), 0);
+    EXPECT_EQ(Count(clRed), 0);
+
+    Control->SetCambioAlPasar(false);
+    Control->CMMouseEnter();
+    EXPECT_GT(Count(clLime), 0);
+    EXPECT_EQ(Count(clRed), 0);
+}
+
+TEST_F(HiperBotonTest, HoverStartsTheBodyAtColorMouseEncima)
+{
+    const auto StartColour = [&](const std::vector<TFigure>& Shapes) {
+        return Shapes.size() == 264u ? THex{Shapes[BodyStep(4, 0)].BrushColor} : THex{clNone};
+    };
+    const auto Enter = [&] { return OfKind(Record(*Control, [&] { Control->CMMouseEnter(); }), TFigureKind::RoundRect); };
+    const auto Leave = [&] { return OfKind(Record(*Control, [&] { Control->CMMouseLeave(); }), TFigureKind::RoundRect); };
+
+    EXPECT_EQ(StartColour(Enter()), THex{clTeal});
+    EXPECT_TRUE(Enter().empty()) << "a second entry without a leave changes nothing";
+
+    // Taken up at the next entry only.
+    Control->SetColorMouseEncima(clPurple);
+    EXPECT_EQ(StartColour(BodyOf(*Control)), THex{clTeal});
+    EXPECT_EQ(StartColour(Leave()), THex{clNavy});
+    EXPECT_TRUE(Leave().empty());
+    EXPECT_EQ(StartColour(Enter()), THex{clPurple});
+
+    // ColorDesde replaces the hover colour at once, and a leave keeps it.
+    Control->SetColorDesde(clMaroon);
+    EXPECT_EQ(StartColour(BodyOf(*Control)), THex{clMaroon});
+    EXPECT_EQ(StartColour(Leave()), THex{clMaroon});
+}
+
+TEST_F(HiperBotonTest, CambioAlPasarOffFreezesTheHoverState)
+{
+    Control->SetCambioAlPasar(false);
+    EXPECT_TRUE(Record(*Control, [&] { Control->CMMouseEnter(); }).empty());
+    EXPECT_EQ(THex{BodyOf(*Control)[BodyStep(4, 0)].BrushColor}, THex{clNavy});
+
+    // Switched off while hovered, the hover look stays until a leave with it on.
+    Control->SetCambioAlPasar(true);
+    Control->CMMouseEnter();
+    Control->SetCambioAlPasar(false);
+    EXPECT_TRUE(Record(*Control, [&] { Control->CMMouseLeave(); }).empty());
+    EXPECT_EQ(THex{BodyOf(*Control)[BodyStep(4, 0)].BrushColor}, THex{clTeal});
+    Control->SetCambioAlPasar(true);
+    Control->CMMouseLeave();
+    EXPECT_EQ(THex{BodyOf(*Control)[BodyStep(4, 0)].BrushColor}, THex{clNavy});
+}
+
+TEST_F(HiperBotonTest, PressAndReleaseRepaintBeforeTheirEvents)
+{
+    // What the canvas drew up to the moment each event is raised.
+    std::vector<TFigure> AtDown;
+    std::vector<TFigure> AtUp;
+    std::vector<TMouseButton> Downs;
+    Control->OnMouseDown = [&](TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+        EXPECT_EQ(Sender, Control);
+        Downs.push_back(Button);
+        AtDown = OfKind(Control->Canvas()->TakeFigures(), TFigureKind::RoundRect);
+    };
+    Control->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        AtUp = OfKind(Control->Canvas()->TakeFigures(), TFigureKind::RoundRect);
+    };
+
+    for (const TMouseButton Button : {TMouseButton::mbLeft, TMouseButton::mbRight, TMouseButton::mbMiddle}) {
+        SCOPED_TRACE(static_cast<int>(Button));
+        AtDown.clear();
+        AtUp.clear();
+        Control->Canvas()->StartRecording();
+        Control->MouseDown(Button, 0, 40, 20);
+        ASSERT_EQ(AtDown.size(), 264u);
+        ExpectFigure(AtDown[BodyStep(4, 255)], PressedSpot);
+
+        Control->Canvas()->StartRecording();
+        Control->MouseUp(Button, 0, 40, 20);
+        ASSERT_EQ(AtUp.size(), 264u);
+        ExpectFigure(AtUp[BodyStep(4, 255)], ReleasedSpot);
+    }
+    EXPECT_EQ(Downs.size(), 3u);
+}
+
+TEST_F(HiperBotonTest, CambioAlClickearOffRaisesEventsWithoutRepainting)
+{
+    Control->SetCambioAlClickear(false);
+    int Downs = 0;
+    int Ups = 0;
+    Control->OnMouseDown = [&](TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+        ++Downs;
+        EXPECT_EQ(Button, TMouseButton::mbRight);
+        EXPECT_EQ((TPoint{X, Y}), (TPoint{5, 6}));
+    };
+    Control->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++Ups; };
+
+    EXPECT_TRUE(Record(*Control, [&] { Control->MouseDown(TMouseButton::mbRight, ssRight, 5, 6); }).empty());
+    EXPECT_TRUE(Record(*Control, [&] { Control->MouseUp(TMouseButton::mbRight, 0, 5, 6); }).empty());
+    EXPECT_EQ(Downs, 1);
+    EXPECT_EQ(Ups, 1);
+    // A press never shows while the pressed look is off.
+    Control->MouseDown(TMouseButton::mbRight, ssRight, 5, 6);
+    ExpectFigure(BodyOf(*Control)[BodyStep(4, 255)], ReleasedSpot);
+}
+
+TEST_F(HiperBotonTest, PointerThroughTheEventPath)
+{
+    std::vector<TFigure> AtDown;
+    int Clicks = 0;
+    Control->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        AtDown = OfKind(Control->Canvas()->TakeFigures(), TFigureKind::RoundRect);
+    };
+    Control->OnClick = [&](TObject*) { ++Clicks; };
+
+    std::vector<TFigure> Shapes = OfKind(Record(*Control, [&] { SendMouseEnter(*Control); }), TFigureKind::RoundRect);
+    ASSERT_EQ(Shapes.size(), 264u);
+    EXPECT_EQ(THex{Shapes[BodyStep(4, 0)].BrushColor}, THex{clTeal});
+
+    Control->Canvas()->StartRecording();
+    SendMousePress(*Control, TMouseButton::mbLeft, 40, 20);
+    ASSERT_EQ(AtDown.size(), 264u);
+    ExpectFigure(AtDown[BodyStep(4, 255)], PressedSpot);
+    EXPECT_EQ(THex{AtDown[BodyStep(4, 0)].BrushColor}, THex{clTeal});
+
+    Shapes = OfKind(Record(*Control, [&] { SendMouseRelease(*Control, TMouseButton::mbLeft, 40, 20); }),
+                    TFigureKind::RoundRect);
+    ASSERT_EQ(Shapes.size(), 264u);
+    ExpectFigure(Shapes[BodyStep(4, 255)], ReleasedSpot);
+    EXPECT_EQ(Clicks, 1);
+
+    Shapes = OfKind(Record(*Control, [&] { SendMouseLeave(*Control); }), TFigureKind::RoundRect);
+    ASSERT_EQ(Shapes.size(), 264u);
+    EXPECT_EQ(THex{Shapes[BodyStep(4, 0)].BrushColor}, THex{clNavy});
+}
+
+TEST_F(HiperBotonTest, EveryWriteStoresUncheckedAndRepaints)
+{
+    struct TCase {
+        const char* What;
+        std::function<void(THiperBoton&)> Write;
+        std::function<bool(const THiperBoton&)> Stored;
+    };
+    const TCase Cases[] = {
+        {"RedondeoWidth 150", [](THiperBoton& B) { B.SetRedondeoWidth(150); },
+         [](const THiperBoton& B) { return B.RedondeoWidth() == 150; }},
+        {"RedondeoHeight 255", [](THiperBoton& B) { B.SetRedondeoHeight(255); },
+         [](const THiperBoton& B) { return B.RedondeoHeight() == 255; }},
+        {"ColorDesde", [](THiperBoton& B) { B.SetColorDesde(clOlive); },
+         [](const THiperBoton& B) { return B.ColorDesde() == clOlive; }},
+        {"ColorHasta", [](THiperBoton& B) { B.SetColorHasta(clYellow); },
+         [](const THiperBoton& B) { return B.ColorHasta() == clYellow; }},
+        {"ColorMouseEncima", [](THiperBoton& B) { B.SetColorMouseEncima(clGreen); },
+         [](const THiperBoton& B) { return B.ColorMouseEncima() == clGreen; }},
+        {"Caption", [](THiperBoton& B) { B.SetCaption("Jugar"); },
+         [](const THiperBoton& B) { return B.Caption() == "Jugar"; }},
+        {"AnchoBorde 1001", [](THiperBoton& B) { B.SetAnchoBorde(1001); },
+         [](const THiperBoton& B) { return B.AnchoBorde() == 1001; }},
+        {"ColorOver", [](THiperBoton& B) { B.SetColorOver(clBtnText); },
+         [](const THiperBoton& B) { return B.ColorOver() == clBtnText; }},
+        {"ColorNotOver", [](THiperBoton& B) { B.SetColorNotOver(clLime); },
+         [](const THiperBoton& B) { return B.ColorNotOver() == clLime; }},
+        {"CambioAlClickear", [](THiperBoton& B) { B.SetCambioAlClickear(false); },
+         [](const THiperBoton& B) { return !B.CambioAlClickear(); }},
+        {"CambioAlPasar", [](THiperBoton& B) { B.SetCambioAlPasar(false); },
+         [](const THiperBoton& B) { return !B.CambioAlPasar(); }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        // The second write holds the same value and still repaints.
+        for (int Time = 0; Time < 2; ++Time) {
+            const std::vector<TFigure> Figures = Record(*Control, [&] { Case.Write(*Control); });
+            EXPECT_EQ(OfKind(Figures, TFigureKind::RoundRect).size(), 2u * Control->AnchoBorde() + 256u);
+            EXPECT_EQ(OfKind(Figures, TFigureKind::Text).size(), 1u);
+            EXPECT_TRUE(Case.Stored(*Control));
+        }
+    }
+    EXPECT_EQ(Control->Caption(), "Jugar");
+    EXPECT_EQ(static_cast<const TControl&>(*Control).Caption(), "") << "the button's caption is its own";
+}
+
+TEST_F(HiperBotonTest, OutOfRangeValuesAreDrawnAsComputed)
+{
+    struct TCase {
+        const char* What;
+        int W;
+        int H;
+        int Border;
+        int Round;
+        std::size_t Step;
+        TExpectedFigure Expected;
+    };
+    const TCase Cases[] = {
+        // Negative extents, and quotients cut toward zero rather than down.
+        {"5 x 5, border 4", 5, 5, 4, 100, 0, {"step 0", Rect(4, 4, 1, 1), -3, -3, RGB(0, 0, 128)}},
+        {"5 x 5, border 4", 5, 5, 4, 100, 255, {"step 255", Rect(4, 4, 4, 4), 0, 0, clWhite}},
+        {"0 x 0, border 4", 0, 0, 4, 100, 255, {"step 255", Rect(3, 3, 2, 2), 0, 0, clWhite}},
+        {"border 1000", 80, 40, 1000, 100, 0, {"step 0", Rect(1000, 1000, -920, -960), -1920, -1960, RGB(0, 0, 128)}},
+        {"border 1000", 80, 40, 1000, 100, 255, {"step 255", Rect(522, 512, 515, 505), -7, -7, clWhite}},
+        // Corner ellipses larger than the figure are handed on unchanged.
+        {"RedondeoWidth/Height 255", 80, 40, 4, 255, 0, {"step 0", Rect(4, 4, 76, 36), 183, 81, RGB(0, 0, 128)}},
+        {"square corners", 80, 40, 4, 0, 0, {"step 0", Rect(4, 4, 76, 36), 0, 0, RGB(0, 0, 128)}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        Control->SetBounds(0, 0, Case.W, Case.H);
+        Control->SetAnchoBorde(static_cast<THiperBoton::TBorde>(Case.Border));
+        Control->SetRedondeoWidth(static_cast<THiperBoton::TPorciento>(Case.Round));
+        Control->SetRedondeoHeight(static_cast<THiperBoton::TPorciento>(Case.Round));
+        const std::vector<TFigure> Shapes = BodyOf(*Control);
+        ASSERT_EQ(Shapes.size(), 2u * Case.Border + 256u);
+        ExpectFigure(Shapes[BodyStep(Case.Border, static_cast<int>(Case.Step))], Case.Expected);
+    }
+}
+
+TEST_F(HiperBotonTest, NothingIsDrawnWhileLoadingAndAPressWaitsForIt)
+{
+    Control->BeginLoading();
+    const std::vector<TFigure> WhileLoading = Record(*Control, [&] {
+        Control->SetColorDesde(clMaroon);
+        Control->Repaint();
+        Control->Paint();
+        Control->MouseDown(TMouseButton::mbLeft, ssLeft, 1, 1);
+        Control->Paint();
+    });
+    EXPECT_TRUE(WhileLoading.empty());
+
+    // The first paint after loading shows the press that came meanwhile.
+    const std::vector<TFigure> Loaded =
+        OfKind(Record(*Control, [&] { Control->EndLoading(); }), TFigureKind::RoundRect);
+    ASSERT_EQ(Loaded.size(), 264u);
+    EXPECT_EQ(THex{Loaded[BodyStep(4, 0)].BrushColor}, THex{clMaroon});
+    ExpectFigure(Loaded[BodyStep(4, 255)], PressedSpot);
+    ExpectFigure(BodyOf(*Control)[BodyStep(4, 255)], ReleasedSpot);
+}
