@@ -23,8 +23,11 @@ void TStringList::Assign(const TStringList& Source)
 
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner)
 {
-    if (FOwner)
+    if (FOwner) {
         FOwner->FComponents.push_back(this);
+        // What a designer creates on its form is in design mode from the start.
+        FState |= FOwner->FState & csDesigning;
+    }
 }
 
 TComponent::~TComponent()

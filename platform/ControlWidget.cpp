@@ -71,7 +71,7 @@ void TControlWidget::mouseReleaseEvent(QMouseEvent* Event)
     const bool WasPressed = std::exchange(FPressed, false);
     QPointer<TControlWidget> Self(this);
     Application->Dispatch([&] { FControl.MouseUp(Button, Shift, P.x(), P.y()); });
-    if (Self && WasPressed && rect().contains(P) && FControl.Enabled())
+    if (Self && WasPressed && Button == TMouseButton::mbLeft && rect().contains(P) && FControl.Enabled())
         Application->Dispatch([&] { FControl.Click(); });
 }
 

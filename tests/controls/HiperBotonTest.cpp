@@ -48,6 +48,12 @@ TEST_F(HiperBotonTest, StartsWithItsDefaults)
     EXPECT_TRUE(Control->CambioAlClickear());
     EXPECT_TRUE(Control->CambioAlPasar());
     EXPECT_EQ(Control->Caption(), "");
+
+    // Created on a form in a designer, the button names itself.
+    TComponent Designer(nullptr);
+    Designer.SetDesigning(true);
+    const THiperBoton* Designed = new THiperBoton(&Designer);
+    EXPECT_EQ(Designed->Caption(), "HiperBoton");
 }
 
 TEST_F(HiperBotonTest, DefaultButtonDrawsSunkenBevelAndReleasedBody)

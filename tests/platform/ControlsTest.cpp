@@ -173,7 +173,9 @@ TEST(Forms, ClicksMouseCaptureAndTypedKeysReachTheirHandlers)
     SendClick(*Box, 3, 4);
     SendMousePress(*Box, TMouseButton::mbRight, 1, 1);
     SendMouseRelease(*Box, TMouseButton::mbRight, 50, 50);  // released outside: no click
-    EXPECT_EQ(Log, (std::vector<std::string>{"down 0 3,4", "up", "click", "down 1 1,1", "up"}));
+    SendMousePress(*Box, TMouseButton::mbRight, 2, 2);
+    SendMouseRelease(*Box, TMouseButton::mbRight, 2, 2);  // only the left button clicks
+    EXPECT_EQ(Log, (std::vector<std::string>{"down 0 3,4", "up", "click", "down 1 1,1", "up", "down 1 2,2", "up"}));
 
     std::string Typed;
     Form.SetKeyPreview(true);
