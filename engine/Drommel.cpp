@@ -81,6 +81,8 @@ void TDrommel::SetPieces(const TStringList& Value)
 bool TDrommel::ParsePieces()
 {
     const TStringList& Source = FUseDefaultPieces ? FDefaultPieces : FPieces;
+    // Only running out of memory can fail here; NewGame turns the false into
+    // its own error.
     try {
         ReleasePieces();
         FPieceList.reserve(static_cast<std::size_t>(Source.Count()));

@@ -28,9 +28,9 @@ public:
     // stores it and repaints at once, pieces keeping their colours.
     TColor GridColor() const { return FGridColor; }
     void SetGridColor(TColor Value);
-    // Size, grid and piece list are fixed while a game is in play: these writes
-    // are dropped then. Otherwise they resize the control to whole cells plus
-    // one pixel. BlockSize is not range-tested (0 gives a 1 x 1 control).
+    // Block size, rows, columns and the piece list are fixed while a game is
+    // in play: these writes are dropped then. Otherwise the first three resize
+    // the control to whole cells plus one pixel. BlockSize is not range-tested (0 gives a 1 x 1 control).
     std::uint8_t BlockSize() const { return FBlockSize; }
     void SetBlockSize(std::uint8_t Value);
     std::uint8_t Rows() const { return static_cast<std::uint8_t>(FWell.Rows()); }
