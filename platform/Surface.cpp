@@ -55,7 +55,9 @@ QRgb ToQRgb(TColor Color)
 
 QFont ToQFont(const TFont& Font)
 {
-    // The faces of the stored layouts, and what stands in for them here.
+    // The faces of the stored layouts, and what stands in for them here: the
+    // wide faces by DejaVu Sans, the narrow "MS Sans Serif" by Liberation Sans,
+    // whose widths are close enough for the stored label positions.
     struct TFaceMap {
         std::string_view Stored;
         const char* Installed;
@@ -63,7 +65,7 @@ QFont ToQFont(const TFont& Font)
     static constexpr std::array<TFaceMap, 4> Faces{{
         {"System", "DejaVu Sans"},
         {"Verdana", "DejaVu Sans"},
-        {"MS Sans Serif", "DejaVu Sans"},
+        {"MS Sans Serif", "Liberation Sans"},
         {"Tahoma", "DejaVu Sans"},
     }};
     QString Family = QString::fromStdString(Font.Name());
