@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 
 #include "ControlWidget.h"
@@ -104,4 +105,29 @@ bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+TModalInfo ActiveModal()
+{
+    TModalInfo Info;
+    QWidget* Modal = QApplication::activeModalWidget();
+    if (!Modal)
+        return Info;
+    Info.Open = true;
+    Info.Caption = Modal->windowTitle().toStdString();
+    if (auto* Box = qobject_cast<QMessageBox*>(Modal)) {
+        Info.Text = Box->text().toStdString();
+        Info.Buttons = static_cast<int>(Box->buttons().size());
+        Info.HasIcon = Box->icon() != QMessageBox::NoIcon;
+    }
+    return Info;
+}
+
+void CloseActiveModal()
+{
+    QWidget* Modal = QApplication::activeModalWidget();
+    if (auto* Box = qobject_cast<QMessageBox*>(Modal))
+        Box->accept();
+    else if (Modal)
+        Modal->close();
 }

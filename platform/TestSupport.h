@@ -3,6 +3,7 @@
 // tools: the events reach the controls exactly as a player's would.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Forms.h"
 
@@ -18,6 +19,17 @@ void SetCursorPos(int X, int Y);
 // The whole window as the screen shows it (every control composed), before
 // its shape is applied.
 std::unique_ptr<TBitmap> GrabWindow(TForm& Form);
+// The modal box or window now open (a message, the About window): its
+// caption and text, and closing it as its OK button or close box would.
+struct TModalInfo {
+    bool Open = false;
+    std::string Caption;
+    std::string Text;
+    int Buttons = 0;
+    bool HasIcon = false;
+};
+TModalInfo ActiveModal();
+void CloseActiveModal();
 // Delivers events until Condition holds or TimeoutMs passes; the result tells
 // which happened.
 bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs);

@@ -184,3 +184,29 @@ TEST(Forms, ClicksMouseCaptureAndTypedKeysReachTheirHandlers)
         SendKey(Form, K);
     EXPECT_EQ(Typed, "4658");
 }
+
+TEST(ShowMessage, IsAModalBoxWithTheTitleAndOneButtonWhileTimersGoOn)
+{
+    TTimer Ticker(nullptr);
+    int Ticks = 0;
+    Ticker.SetInterval(10);
+    Ticker.OnTimer = [&](TObject*) { ++Ticks; };
+    TModalInfo Seen;
+    int TicksWhileOpen = 0;
+    TTimer Closer(nullptr);
+    Closer.SetInterval(200);
+    Closer.OnTimer = [&](TObject*) {
+        Closer.SetEnabled(false);
+        Seen = ActiveModal();
+        TicksWhileOpen = Ticks;
+        CloseActiveModal();
+    };
+    ShowMessage("El juego ha terminado");
+    EXPECT_TRUE(Seen.Open);
+    EXPECT_EQ(Seen.Caption, Application->Title());
+    EXPECT_EQ(Seen.Text, "El juego ha terminado");
+    EXPECT_EQ(Seen.Buttons, 1);
+    EXPECT_FALSE(Seen.HasIcon);
+    EXPECT_GT(TicksWhileOpen, 0);
+    EXPECT_FALSE(ActiveModal().Open);
+}
