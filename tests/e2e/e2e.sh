@@ -91,4 +91,36 @@ for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.05; done
 if kill -0 "$game" 2>/dev/null; then fail "X did not close the program"; fi
 wait "$game" || fail "the program exited with an error: $(cat "$out/galdrix.log")"
 game=""
+
+# Under a window manager the drag goes through the system's move request, and
+# "_" really minimises.
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 1
+  "$exe" >"$out/galdrix-wm.log" 2>&1 &
+  game=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Galdrix 1\.0$' | head -n1) || fail "no window under the window manager"
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  x0=$X y0=$Y
+  xdotool mousemove $((X + 100)) $((Y + 15)) mousedown 1
+  sleep 0.3
+  xdotool mousemove $((X + 130)) $((Y + 35))
+  sleep 0.3
+  xdotool mousemove $((X + 140)) $((Y + 40))
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [ "$X" = $((x0 + 40)) ] && [ "$Y" = $((y0 + 25)) ] || fail "window manager drag ended at $X,$Y from $x0,$y0"
+  import -window root "$out/wm.png"
+  xdotool mousemove $((X + 339)) $((Y + 15)) click 1
+  sleep 0.5
+  xprop -id "$wid" WM_STATE | grep -q Iconic || fail "_ did not minimise the window"
+  kill "$game"
+  wait "$game" 2>/dev/null || true
+  game=""
+  kill "$wm" 2>/dev/null || true
+fi
 echo "e2e: 1 passed, 0 failed"
