@@ -25,6 +25,25 @@ run: build
 	fi
 	./$(BUILD)/window/galdrix
 
+# Installs the program, its launcher, AppStream data and icons under PREFIX
+# (DESTDIR is honoured); `make uninstall` removes what the last install put
+# there. `make package` builds a Debian package in $(BUILD)/.
+PREFIX ?= /usr/local
+.PHONY: install uninstall package
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+
+uninstall:
+	@[ -f $(BUILD)/installed-files.txt ] || { echo "uninstall: nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -fv < $(BUILD)/installed-files.txt
+	rm -f $(BUILD)/installed-files.txt
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/galdrix_*.deb
+
 # The plain build first, then the same suite again under ASan + UBSan.
 test: test-fast test-san
 

@@ -43,6 +43,9 @@ public:
     // The button's own text; the base control's Caption is never drawn.
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& Value);
+    // Screen readers announce the drawn caption, not the base control's.
+    std::string AccessibleName() const override { return FCaption; }
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Button; }
     TBorde AnchoBorde() const { return FAnchoBorde; }
     void SetAnchoBorde(TBorde Value);
     TColor ColorOver() const { return FColorOver; }

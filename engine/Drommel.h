@@ -23,6 +23,9 @@ public:
     // grid colour, the seven built-in pieces in Pieces, no next piece yet.
     explicit TDrommel(TComponent* AOwner);
     ~TDrommel() override;
+    // Announced to screen readers as the game's playing area.
+    std::string AccessibleName() const override { return "Tablero"; }
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::GameArea; }
 
     // --- Properties. Color and Anchors are the base control's: writing Color
     // stores it and repaints at once, pieces keeping their colours.

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -101,6 +102,11 @@ void TApplication::Initialize()
     }
     QApplication::setApplicationName(QString::fromStdString(FTitle));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Docks and Wayland compositors match windows to the installed launcher
+    // and its icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(GALDRIX_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GALDRIX_APP_ID)));
+    InstallAccessibility();
     if (!CaptionDrag) {
         CaptionDrag = new TCaptionDrag;
         CaptionDrag->setParent(QCoreApplication::instance());

@@ -48,10 +48,11 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     const TSurface* Surface = FControl.Impl().Surface;
     if (!Surface || Surface->Image.isNull())
         return;
-    // Pixel art: on a dense screen every logical pixel becomes a crisp square.
+    // The surface already holds device pixels; should the screen be denser
+    // still, every pixel becomes a crisp square rather than a blur.
     QPainter Painter(this);
     Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    Painter.drawImage(QRect(0, 0, Surface->Image.width(), Surface->Image.height()), Surface->Image);
+    Painter.drawImage(QRect(0, 0, Surface->Width(), Surface->Height()), Surface->Image);
 }
 
 void TControlWidget::mousePressEvent(QMouseEvent* Event)

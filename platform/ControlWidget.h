@@ -45,3 +45,6 @@ struct TControlImpl {
 // The form whose window holds Widget, if any.
 class TForm;
 TForm* FormOfWidget(QWidget* Widget);
+
+// Lets assistive technology see every control by its own name and role.
+void InstallAccessibility();

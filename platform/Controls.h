@@ -30,6 +30,11 @@ using TAnchors = unsigned;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
+// What a control is to assistive technology (screen readers, desktop
+// automation). A Button without an OnClick handler is decoration and is
+// presented as text.
+enum class TAccessibleRole { Client, Window, Pane, Button, Label, Picture, GameArea };
+
 class TControl : public TComponent {
 public:
     explicit TControl(TComponent* AOwner);
@@ -103,6 +108,14 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+
+    // The name and role assistive technology announces; the name is the
+    // Caption unless a control shows other text.
+    virtual std::string AccessibleName() const { return FCaption; }
+    virtual TAccessibleRole AccessibleRole() const
+    {
+        return IsWindowed() ? TAccessibleRole::Pane : TAccessibleRole::Client;
+    }
 
     // Where the platform keeps the on-screen side of this control.
     TControlImpl& Impl() { return *FImpl; }
@@ -185,6 +198,7 @@ public:
 class TLabel final : public TGraphicControl {
 public:
     explicit TLabel(TComponent* AOwner);
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Label; }
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value);
     bool Transparent() const { return FTransparent; }
@@ -205,6 +219,7 @@ private:
 class TPaintBox final : public TGraphicControl {
 public:
     explicit TPaintBox(TComponent* AOwner);
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Picture; }
     TNotifyEvent OnPaint;
 
 protected:

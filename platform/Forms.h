@@ -80,6 +80,7 @@ public:
     void SetWindowState(TWindowState Value);
 
     HWND Handle() { return this; }
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Window; }
     // The shape given by SetWindowRgn, empty when the window is rectangular.
     const TRegion* WindowRegion() const;
 

@@ -57,8 +57,8 @@ TCanvas::TCanvas(TSurface& Surface) : FSurface(Surface) {}
 
 TCanvas::~TCanvas() = default;
 
-int TCanvas::Width() const { return FSurface.Image.width(); }
-int TCanvas::Height() const { return FSurface.Image.height(); }
+int TCanvas::Width() const { return FSurface.Width(); }
+int TCanvas::Height() const { return FSurface.Height(); }
 
 void TCanvas::Record(TFigure Figure)
 {
@@ -211,5 +211,5 @@ TBitmap::TBitmap(int Width, int Height)
 
 TBitmap::~TBitmap() = default;
 
-int TBitmap::Width() const { return FSurface->Image.width(); }
-int TBitmap::Height() const { return FSurface->Image.height(); }
+int TBitmap::Width() const { return FSurface->Width(); }
+int TBitmap::Height() const { return FSurface->Height(); }

@@ -1,19 +1,31 @@
 #include "Surface.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
-TSurface::TSurface(int Width, int Height)
+TSurface::TSurface(int Width, int Height, int Scale) : FScale(std::max(Scale, 1))
 {
     Resize(Width, Height);
 }
 
+int TSurface::DeviceScale()
+{
+    if (!qGuiApp)
+        return 1;
+    return std::max(1, static_cast<int>(std::ceil(qGuiApp->devicePixelRatio())));
+}
+
 void TSurface::Resize(int Width, int Height)
 {
-    Image = QImage(std::max(Width, 0), std::max(Height, 0), QImage::Format_ARGB32_Premultiplied);
+    FWidth = std::max(Width, 0);
+    FHeight = std::max(Height, 0);
+    Image = QImage(FWidth * FScale, FHeight * FScale, QImage::Format_ARGB32_Premultiplied);
+    Image.setDevicePixelRatio(FScale);
     Image.fill(Qt::transparent);
 }
 
@@ -24,27 +36,29 @@ void TSurface::Clear(QRgb Value)
 
 void TSurface::FillSpan(int Y, int Left, int Right, QRgb Value)
 {
-    if (Y < 0 || Y >= Image.height())
+    if (Y < 0 || Y >= FHeight)
         return;
     Left = std::max(Left, 0);
-    Right = std::min(Right, Image.width());
+    Right = std::min(Right, FWidth);
     if (Left >= Right)
         return;
-    auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-    std::fill(Line + Left, Line + Right, Value);
+    for (int Row = Y * FScale; Row < (Y + 1) * FScale; ++Row) {
+        auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Row));
+        std::fill(Line + Left * FScale, Line + Right * FScale, Value);
+    }
 }
 
 void TSurface::SetPixel(int X, int Y, QRgb Value)
 {
     if (Contains(X, Y))
-        reinterpret_cast<QRgb*>(Image.scanLine(Y))[X] = Value;
+        FillSpan(Y, X, X + 1, Value);
 }
 
 QRgb TSurface::Pixel(int X, int Y) const
 {
     if (!Contains(X, Y))
         return 0;
-    return reinterpret_cast<const QRgb*>(Image.constScanLine(Y))[X];
+    return reinterpret_cast<const QRgb*>(Image.constScanLine(Y * FScale))[X * FScale];
 }
 
 QRgb ToQRgb(TColor Color)

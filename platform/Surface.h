@@ -1,6 +1,7 @@
 #pragma once
-// The pixels behind a canvas: an image in logical pixels, premultiplied ARGB,
-// so that windowless controls can stay transparent where they draw nothing.
+// The pixels behind a canvas: an image of logical pixels, each a square block
+// of device pixels, premultiplied ARGB so that windowless controls can stay
+// transparent where they draw nothing.
 // Platform-private: only the platform's sources include Qt.
 #include <QFont>
 #include <QImage>
@@ -10,19 +11,38 @@
 
 class TSurface {
 public:
-    TSurface(int Width, int Height);
+    // Scale is device pixels per logical pixel; by default the densest
+    // screen's, so that text is drawn at the screen's resolution while every
+    // figure covers whole blocks of device pixels and stays crisp.
+    TSurface(int Width, int Height, int Scale = DeviceScale());
     // A new size starts transparent; the owner repaints it.
     void Resize(int Width, int Height);
     void Clear(QRgb Value);
+    // Figures are given in logical pixels and fill whole device blocks.
     void FillSpan(int Y, int Left, int Right, QRgb Value);
     void SetPixel(int X, int Y, QRgb Value);
+    // The logical pixel (X, Y): the top-left device pixel of its block.
     QRgb Pixel(int X, int Y) const;
-    bool Contains(int X, int Y) const { return X >= 0 && Y >= 0 && X < Image.width() && Y < Image.height(); }
+    bool Contains(int X, int Y) const { return X >= 0 && Y >= 0 && X < FWidth && Y < FHeight; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    int Scale() const { return FScale; }
     void NotifyChanged() { if (Changed) Changed(); }
 
+    // The smallest whole number of device pixels per logical pixel that
+    // covers every screen (1 before the toolkit is up).
+    static int DeviceScale();
+
+    // Device pixels, with the scale as its device pixel ratio, so that a
+    // QPainter on it works in logical pixels.
     QImage Image;
     // Told after every drawing operation, so the screen can follow.
     std::function<void()> Changed;
+
+private:
+    int FWidth = 0;
+    int FHeight = 0;
+    int FScale = 1;
 };
 
 // Opaque RGB of a colour value, system colours resolved.

@@ -9,6 +9,8 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   xvfb xdotool x11-apps x11-utils imagemagick openbox
   clang libclang-rt-14-dev
+  librsvg2-bin appstream desktop-file-utils dpkg-dev fontconfig
+  weston qt6-wayland
 )
 missing=()
 for p in "${packages[@]}"; do
