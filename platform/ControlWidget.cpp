@@ -52,6 +52,10 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     // still, every pixel becomes a crisp square rather than a blur.
     QPainter Painter(this);
     Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // A compositor that cannot cut a window to its shape (Wayland) still
+    // shows what lies behind where nothing is drawn.
+    if (const QRegion Shape = window()->mask(); !Shape.isEmpty())
+        Painter.setClipRegion(Shape.translated(-mapTo(window(), QPoint(0, 0))));
     Painter.drawImage(QRect(0, 0, Surface->Width(), Surface->Height()), Surface->Image);
 }
 

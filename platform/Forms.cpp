@@ -63,6 +63,12 @@ int SetWindowRgn(HWND Window, const HRGN& Region, bool Redraw)
     auto& Impl = Window->Impl();
     Impl.WindowRegion = Region ? std::make_unique<TRegion>(*Region) : nullptr;
     if (TControlWidget* Widget = Impl.Widget) {
+        // On Wayland the shape only takes the input; the window's pixels
+        // outside it must be see-through, which needs an alpha channel from
+        // the start.
+        if (Impl.WindowRegion && !Widget->testAttribute(Qt::WA_WState_Created) &&
+            QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            Widget->setAttribute(Qt::WA_TranslucentBackground);
         if (Impl.WindowRegion)
             Widget->setMask(Impl.WindowRegion->Get().Region);
         else

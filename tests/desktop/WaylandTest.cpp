@@ -1,0 +1,103 @@
+// The main window on a Wayland compositor (run by wayland.sh under a headless
+// Weston). The client's own protocol log (WAYLAND_DEBUG=client, sent to a
+// file) shows what the window asked of the compositor: a frameless toplevel
+// named after the launcher and cut to its shape, minimised by "_" and gone
+// after "X".
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "ControlWidget.h"
+#include "TestSupport.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+namespace {
+
+std::string LogPath;
+
+// Everything the client has sent or received so far.
+std::string ProtocolLog()
+{
+    std::fflush(stderr);
+    std::ifstream In(LogPath);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+}
+
+int Count(const std::string& Text, const std::string& Pattern)
+{
+    const std::regex Re(Pattern);
+    return static_cast<int>(std::distance(std::sregex_iterator(Text.begin(), Text.end(), Re), std::sregex_iterator()));
+}
+
+QWidget* Window() { return Form1->Impl().Widget; }
+
+}  // namespace
+
+TEST(Wayland, MainWindowIsAFramelessToplevelNamedAfterTheLauncher)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "wayland");
+    Form1->Show();
+    ASSERT_TRUE(WaitUntil([] { return Window()->windowHandle() && Window()->windowHandle()->isExposed(); }, 10000));
+    // No decorations drawn by the client around the shaped window.
+    EXPECT_EQ(Window()->windowHandle()->frameMargins(), QMargins());
+    const std::string Log = ProtocolLog();
+    EXPECT_EQ(Count(Log, R"(xdg_surface@\d+\.get_toplevel\()"), 1);
+    EXPECT_EQ(Count(Log, R"(xdg_toplevel@\d+\.set_app_id\("org\.galdrix\.Galdrix"\))"), 1);
+    EXPECT_EQ(Count(Log, R"(xdg_toplevel@\d+\.set_title\("Galdrix 1\.0"\))"), 1);
+    EXPECT_EQ(Count(Log, R"(xdg_toplevel@\d+\.set_(min|max)_size\(434, 408\))"), 2);
+    // The shape goes to the compositor as the input region: presses outside
+    // it reach whatever lies behind the window.
+    EXPECT_EQ(Count(Log, R"(wl_surface@\d+\.set_input_region\(wl_region@\d+\))"), 1);
+}
+
+TEST(Wayland, UnderscoreAsksTheCompositorToMinimise)
+{
+    ASSERT_TRUE(Window()->isVisible());
+    EXPECT_EQ(Count(ProtocolLog(), R"(set_minimized\(\))"), 0);
+    SendClick(*Form1->HiperBoton8, 10, 10);
+    // A Wayland client cannot minimise itself or learn that it was: the
+    // request is all there is, and it must have gone out.
+    EXPECT_TRUE(WaitUntil([] { return Count(ProtocolLog(), R"(xdg_toplevel@\d+\.set_minimized\(\))") == 1; }, 5000));
+    Form1->SetWindowState(TWindowState::wsNormal);
+}
+
+TEST(Wayland, XClosesTheWindow)
+{
+    Form1->Show();
+    ASSERT_TRUE(WaitUntil([] { return Window()->isVisible(); }, 5000));
+    SendClick(*Form1->HiperBoton7, 10, 10);
+    EXPECT_TRUE(WaitUntil([] { return Count(ProtocolLog(), R"(xdg_toplevel@\d+\.destroy\(\))") >= 1; }, 5000));
+    EXPECT_FALSE(Window()->isVisible());
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PROTOCOL_LOG\n", argv[0]);
+        return 2;
+    }
+    LogPath = argv[1];
+    // The protocol log goes to stderr from the first connection on; the test
+    // reads it back from the file. Its own report stays on stdout.
+    if (!std::freopen(LogPath.c_str(), "w", stderr))
+        return 2;
+    setenv("WAYLAND_DEBUG", "client", 1);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form2);
+    const int Result = RUN_ALL_TESTS();
+    Application->DestroyForms();
+    return Result;
+}
