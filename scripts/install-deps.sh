@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   librsvg2-bin appstream desktop-file-utils dpkg-dev fontconfig
   weston qt6-wayland
+  at-spi2-core dbus python3-pyatspi
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The real program on its own X server and its own D-Bus session with the
+# accessibility bus, read by desktop automation (atspi.py).
+#   atspi.sh PROGRAM OUT_DIR
+set -euo pipefail
+exe=$1
+out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$out"
+launcher=/usr/libexec/at-spi-bus-launcher
+for tool in Xvfb xdpyinfo dbus-run-session /usr/bin/python3 "$launcher"; do
+  command -v "$tool" >/dev/null || { echo "atspi: $tool is not installed (scripts/install-deps.sh)"; exit 1; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "atspi: python3-pyatspi is not installed"; exit 1; }
+
+# Once more inside a D-Bus session of our own, so that no desktop's bus is touched.
+if [ -z "${GALDRIX_ATSPI_INSIDE:-}" ]; then
+  export GALDRIX_ATSPI_INSIDE=1
+  exec dbus-run-session -- bash "$0" "$exe" "$out"
+fi
+
+for n in $(seq 280 359); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }; done
+Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+bus=""
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  [ -n "$bus" ] && kill "$bus" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$disp QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+"$launcher" --launch-immediately >"$out/bus.log" 2>&1 &
+bus=$!
+sleep 0.5
+"$exe" >"$out/galdrix.log" 2>&1 &
+game=$!
+timeout 60 /usr/bin/python3 "$here/atspi.py"
