@@ -65,7 +65,12 @@ for s in 16 24 32 48 64 128 256; do
   opaque=$(convert "$png" -alpha extract -format '%[fx:mean]' info:)
   awk -v o="$opaque" 'BEGIN { exit !(o > 0.5) }' || fail "$png is mostly transparent ($opaque)"
 done
-[ "$(identify -format '%m' "$root/usr/share/icons/hicolor/scalable/apps/$id.svg")" = SVG ] || fail "scalable icon is not an SVG"
+# ImageMagick names the format its SVG delegate renders to, so the document
+# itself is read: well-formed XML whose root is an SVG element.
+/usr/bin/python3 - "$root/usr/share/icons/hicolor/scalable/apps/$id.svg" <<'PY' || fail "scalable icon is not an SVG"
+import sys, xml.etree.ElementTree as ET
+sys.exit(ET.parse(sys.argv[1]).getroot().tag != "{http://www.w3.org/2000/svg}svg")
+PY
 ok
 
 # The Debian package, built from the same install rules.

@@ -14,8 +14,9 @@ for tool in weston weston-screenshooter convert; do
   command -v "$tool" >/dev/null || { echo "wayland: $tool is not installed (scripts/install-deps.sh)"; exit 1; }
 done
 fail() { echo "wayland: FAIL: $*"; exit 1; }
-export XDG_RUNTIME_DIR=$out/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Short, so that the socket path fits however deep the build folder lies.
+XDG_RUNTIME_DIR=$(mktemp -d /tmp/galdrix-wl.XXXXXX)
+export XDG_RUNTIME_DIR
 # --debug lets the screenshooter in; pixman renders without a GPU.
 weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket=galdrix-test \
   --idle-time=0 --debug >"$out/weston.log" 2>&1 &
@@ -25,6 +26,7 @@ cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
   kill "$weston" 2>/dev/null
   wait 2>/dev/null || true
+  rm -rf "$XDG_RUNTIME_DIR"
 }
 trap cleanup EXIT
 for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/galdrix-test" ] && break; sleep 0.05; done
