@@ -49,12 +49,15 @@ kill -0 "$game" 2>/dev/null || fail "the program did not start: $(cat "$out/gald
 shoot window.png
 
 # The window is where the picture changed; its shape's bounding box starts at
-# the window's own corner.
-box=$(convert "$out/desktop.png" "$out/window.png" -compose difference -composite -threshold 0 -format '%@' info:)
+# the window's own corner. The shell's panel is left out: its clock may turn
+# to the next minute between the two pictures.
+panel=40
+box=$(convert "$out/desktop.png" "$out/window.png" -compose difference -composite -crop +0+$panel +repage \
+  -threshold 0 -format '%@' info:)
 [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "window not found on screen ($box)"
 [ "${BASH_REMATCH[1]}x${BASH_REMATCH[2]}" = 433x405 ] || fail "window shows as $box, not 433x405"
 X=${BASH_REMATCH[3]}
-Y=${BASH_REMATCH[4]}
+Y=$((BASH_REMATCH[4] + panel))
 pixel() { convert "$1" -format "%[hex:u.p{$2,$3}]" info: | cut -c1-6; }
 for probe in "0 0" "340 49" "410 100" "340 270" "100 406" "300 147"; do
   set -- $probe

@@ -1,0 +1,52 @@
+// Every benchmark program brings up the application once, as the game does,
+// so that controls get their surfaces and fonts; Qt's offscreen platform is
+// chosen by `make bench`.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "BenchSupport.h"
+#include "Forms.h"
+
+namespace {
+
+// The console table, where a figure that concerns painting also says which
+// share of a 60 Hz frame (16.7 ms) one operation takes, by wall-clock time.
+class TFrameShareReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& Reports) override
+    {
+        std::vector<Run> Runs = Reports;
+        for (Run& R : Runs) {
+            const auto Mark = R.counters.find(FrameShareCounter);
+            if (Mark == R.counters.end())
+                continue;
+            R.counters.erase(Mark);
+            // Mean, median and deviation are times as well; the coefficient of
+            // variation is not.
+            const bool IsTime = R.run_type == Run::RT_Iteration || R.aggregate_unit == benchmark::kTime;
+            if (R.iterations <= 0 || !IsTime)
+                continue;
+            const double Seconds = R.real_accumulated_time / static_cast<double>(R.iterations);
+            char Share[48];
+            std::snprintf(Share, sizeof Share, "%.2f%% of a frame", 100.0 * Seconds * 60.0);
+            R.report_label = R.report_label.empty() ? Share : R.report_label + ", " + Share;
+        }
+        ConsoleReporter::ReportRuns(Runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Application->Initialize();
+    TFrameShareReporter Reporter;
+    benchmark::RunSpecifiedBenchmarks(&Reporter);
+    benchmark::Shutdown();
+    Application->DestroyForms();
+    return 0;
+}
