@@ -19,24 +19,12 @@ if [ -z "${GALDRIX_ATSPI_INSIDE:-}" ]; then
   exec dbus-run-session -- bash "$0" "$exe" "$out"
 fi
 
-for n in $(seq 280 359); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }; done
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-bus=""
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$bus" ] && kill "$bus" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-export DISPLAY=$disp QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+. "$here/../xserver.sh"
+x_start 280 1024x768
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$launcher" --launch-immediately >"$out/bus.log" 2>&1 &
-bus=$!
+x_track $!
 sleep 0.5
 "$exe" >"$out/galdrix.log" 2>&1 &
-game=$!
+x_track $!
 timeout 60 /usr/bin/python3 "$here/atspi.py"

@@ -12,24 +12,10 @@ for tool in Xvfb xdotool import convert compare xlogo xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "hidpi-x11: $tool is not installed (scripts/install-deps.sh)"; exit 1; }
 done
 
-for n in $(seq 200 279); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }; done
-Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-game=""
-desk=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$desk" ] && kill "$desk" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-export DISPLAY=$disp QT_SCALE_FACTOR=2
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xlogo -bg '#ff00ff' -fg '#ff00ff' -bw 0 -geometry 1280x1024+0+0 >/dev/null 2>&1 &
-desk=$!
-sleep 0.5
+. "$(dirname "$0")/../xserver.sh"
+x_start 200 1280x1024
+export QT_SCALE_FACTOR=2
+x_desktop 1280x1024
 
 fail() { echo "hidpi-x11: FAIL: $*"; exit 1; }
 checks=0
@@ -45,6 +31,7 @@ finer() {
 
 "$exe" >"$out/galdrix.log" 2>&1 &
 game=$!
+x_track $game
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Galdrix 1\.0$' | head -n1) || fail "no window"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$wid")"

@@ -11,25 +11,9 @@ for tool in Xvfb xdotool import convert compare xlogo xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool not installed, skipping"; exit 77; }
 done
 
-for n in $(seq 120 199); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }; done
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-game=""
-desk=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$desk" ] && kill "$desk" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-export DISPLAY=$disp
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-# A magenta desktop: one plain window behind everything.
-xlogo -bg '#ff00ff' -fg '#ff00ff' -bw 0 -geometry 1024x768+0+0 >/dev/null 2>&1 &
-desk=$!
-sleep 0.5
+. "$(dirname "$0")/../xserver.sh"
+x_start 120 1024x768
+x_desktop 1024x768
 
 fail() { echo "e2e: FAIL: $*"; exit 1; }
 pixel() { convert "$1" -format "%[hex:u.p{$2,$3}]" info: | cut -c1-6; }
@@ -38,6 +22,7 @@ lit() { convert "$1" -crop "$2" +repage -fx 'max(r,max(g,b))>0.1' -format "%[fx:
 
 "$exe" >"$out/galdrix.log" 2>&1 &
 game=$!
+x_track $game
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Galdrix 1\.0$' | head -n1) || fail "no window"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -97,9 +82,11 @@ game=""
 if command -v openbox >/dev/null; then
   openbox >/dev/null 2>&1 &
   wm=$!
+  x_track $wm
   sleep 1
   "$exe" >"$out/galdrix-wm.log" 2>&1 &
   game=$!
+  x_track $game
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Galdrix 1\.0$' | head -n1) || fail "no window under the window manager"
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$wid")"
