@@ -19,7 +19,9 @@ x_start() {
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }
   done
   [ -n "$disp" ] || { echo "no free X display from :$first on"; exit 1; }
-  Xvfb "$disp" -screen 0 "${geometry}x24" -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: a server that resets when its last client leaves refuses the
+  # next one for a moment, and Qt gives up on a display it cannot reach.
+  Xvfb "$disp" -screen 0 "${geometry}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
   x_track $!
   trap x_cleanup EXIT
   export DISPLAY=$disp
