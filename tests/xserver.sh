@@ -8,8 +8,11 @@
 # side by side.
 x_pids=()
 x_cleanup() {
-  local pid
-  for pid in "${x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # Only what still runs: a process already waited for may have passed its
+  # number on.
+  local pid live
+  live=" $(jobs -p | tr '\n' ' ') "
+  for pid in "${x_pids[@]}"; do [[ $live == *" $pid "* ]] && { kill "$pid" 2>/dev/null || true; }; done
   wait 2>/dev/null || true
 }
 x_track() { x_pids=("$1" "${x_pids[@]}"); }

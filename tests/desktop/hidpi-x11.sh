@@ -93,6 +93,5 @@ xdotool mousemove $((X + 2 * 370)) $((Y + 2 * 15)) click 1
 for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.05; done
 if kill -0 "$game" 2>/dev/null; then fail "X did not close the program"; fi
 wait "$game" || fail "the program exited with an error: $(cat "$out/galdrix.log")"
-game=""
 ok
 echo "hidpi-x11: $checks passed, 0 failed"

@@ -75,7 +75,6 @@ xdotool mousemove $((X + 370)) $((Y + 15)) click 1
 for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.05; done
 if kill -0 "$game" 2>/dev/null; then fail "X did not close the program"; fi
 wait "$game" || fail "the program exited with an error: $(cat "$out/galdrix.log")"
-game=""
 
 # Under a window manager the drag goes through the system's move request, and
 # "_" really minimises.
@@ -107,7 +106,6 @@ if command -v openbox >/dev/null; then
   xprop -id "$wid" WM_STATE | grep -q Iconic || fail "_ did not minimise the window"
   kill "$game"
   wait "$game" 2>/dev/null || true
-  game=""
   kill "$wm" 2>/dev/null || true
 fi
 echo "e2e: 1 passed, 0 failed"
