@@ -1,4 +1,12 @@
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cstdio>
+#include <vector>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QMessageBox>
@@ -71,6 +79,133 @@ private:
     QPoint FOffset;
 };
 
+// While the toolkit looks for a display, all it says is held back, both its
+// messages and what the display libraries write to standard error. If no
+// display can be reached, the toolkit would abort with advice to reinstall;
+// one line naming what was tried and exit status 1 take its place. If one is
+// reached, what was held goes out as it came.
+class TStartupGuard {
+public:
+    TStartupGuard()
+    {
+        std::fflush(stderr);
+        FCapture = memfd_create("galdrix-startup", MFD_CLOEXEC);
+        FStderr = FCapture >= 0 ? fcntl(2, F_DUPFD_CLOEXEC, 3) : -1;
+        if (FStderr >= 0)
+            dup2(FCapture, 2);
+        Active = this;
+        FPrevious = qInstallMessageHandler(Hold);
+    }
+
+    ~TStartupGuard()
+    {
+        qInstallMessageHandler(FPrevious);
+        Active = nullptr;
+        std::fflush(stderr);
+        if (FStderr >= 0) {
+            dup2(FStderr, 2);
+            close(FStderr);
+            char Buffer[4096];
+            lseek(FCapture, 0, SEEK_SET);
+            for (ssize_t N; (N = read(FCapture, Buffer, sizeof Buffer)) > 0;)
+                if (write(2, Buffer, static_cast<size_t>(N)) < 0)
+                    break;
+        }
+        if (FCapture >= 0)
+            close(FCapture);
+        for (const THeld& M : FHeld) {
+            const QMessageLogContext Context(M.File.constData(), M.Line, M.Function.constData(),
+                                             M.Category.constData());
+            qt_message_output(M.Type, Context, M.Text);
+        }
+    }
+
+    TStartupGuard(const TStartupGuard&) = delete;
+    TStartupGuard& operator=(const TStartupGuard&) = delete;
+
+private:
+    struct THeld {
+        QtMsgType Type;
+        QByteArray File, Function, Category;
+        int Line;
+        QString Text;
+    };
+
+    static void Hold(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
+    {
+        TStartupGuard* Self = Active;
+        if (!Self)
+            return;
+        if (Type == QtFatalMsg)
+            Self->Fail(Text);
+        Self->FHeld.push_back({Type, Context.file, Context.function, Context.category, Context.line, Text});
+    }
+
+    [[noreturn]] void Fail(const QString& Fatal)
+    {
+        const QByteArray Line = "galdrix: " + WhatWasTried(Fatal).toLocal8Bit() + "\n";
+        const int Out = FStderr >= 0 ? FStderr : 2;
+        if (write(Out, Line.constData(), static_cast<size_t>(Line.size())) < 0) {
+            // Nothing more can be said.
+        }
+        _exit(1);
+    }
+
+    // The displays the toolkit tried, from what its platform plugins said.
+    QString WhatWasTried(const QString& Fatal) const
+    {
+        static const QRegularExpression Plugin(
+            QStringLiteral("Could not (load|find) the Qt platform plugin \"([^\"]*)\""));
+        static const QRegularExpression XDisplay(QStringLiteral("could not connect to display ?(.*)$"));
+        QString XName;
+        bool TriedX = false;
+        QStringList Tried;
+        for (const THeld& M : FHeld) {
+            if (const auto X = XDisplay.match(M.Text); X.hasMatch()) {
+                XName = X.captured(1).trimmed();
+                continue;
+            }
+            const auto P = Plugin.match(M.Text);
+            if (!P.hasMatch())
+                continue;
+            const QString Name = P.captured(2);
+            if (P.captured(1) == QLatin1String("find")) {
+                Tried << QStringLiteral("no display platform \"%1\"").arg(Name);
+            } else if (Name == QLatin1String("xcb")) {
+                TriedX = true;
+                Tried << (XName.isEmpty() ? QStringLiteral("no X display given (DISPLAY is unset)")
+                                          : QStringLiteral("cannot open display \"%1\"").arg(XName));
+            } else if (Name.startsWith(QLatin1String("wayland"))) {
+                QString Socket = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+                if (!Socket.startsWith(QLatin1Char('/'))) {
+                    const QString Dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+                    Socket = Dir.isEmpty() ? QLatin1Char('"') + Socket + QStringLiteral("\" (XDG_RUNTIME_DIR is unset)")
+                                           : QLatin1Char('"') + Dir + QLatin1Char('/') + Socket + QLatin1Char('"');
+                } else {
+                    Socket = QLatin1Char('"') + Socket + QLatin1Char('"');
+                }
+                const QString Text = QStringLiteral("cannot connect to Wayland display %1").arg(Socket);
+                if (!Tried.contains(Text))
+                    Tried << Text;
+            } else {
+                Tried << QStringLiteral("cannot start display platform \"%1\"").arg(Name);
+            }
+        }
+        if (Tried.size() == 1 && TriedX && XName.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            return QStringLiteral("no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+                                  "start it from a desktop session.");
+        if (Tried.isEmpty())
+            return QStringLiteral("cannot start: ") + Fatal.section(QLatin1Char('\n'), 0, 0);
+        return Tried.join(QStringLiteral("; "));
+    }
+
+    static inline TStartupGuard* Active = nullptr;
+    int FCapture = -1;
+    int FStderr = -1;
+    QtMessageHandler FPrevious = nullptr;
+    std::vector<THeld> FHeld;
+};
+
 TApplication TheApplication;
 TCaptionDrag* CaptionDrag = nullptr;
 
@@ -94,13 +229,22 @@ void TApplication::DestroyForms()
 
 void TApplication::Initialize()
 {
+    static int Argc = 1;
+    static char Name[] = "galdrix";
+    static char* Argv[] = {Name, nullptr};
+    Initialize(Argc, Argv);
+}
+
+void TApplication::Initialize(int& Argc, char** Argv)
+{
     if (!QCoreApplication::instance()) {
-        static int Argc = 1;
-        static char Name[] = "galdrix";
-        static char* Argv[] = {Name, nullptr};
+        // The window class: instance "galdrix" (the program's name), class
+        // "Galdrix", with no version in it, so that launchers and window rules
+        // keep matching across releases.
+        QCoreApplication::setApplicationName(QStringLiteral("Galdrix"));
+        TStartupGuard Guard;
         new QApplication(Argc, Argv);
     }
-    QApplication::setApplicationName(QString::fromStdString(FTitle));
     QApplication::setQuitOnLastWindowClosed(false);
     // Docks and Wayland compositors match windows to the installed launcher
     // and its icon by this name.

@@ -20,18 +20,67 @@ TMouseButton ToButton(Qt::MouseButton Button)
     }
 }
 
-TShiftState ToShift(const QMouseEvent& Event)
+TShiftState ToShift(Qt::KeyboardModifiers Mods)
 {
     TShiftState Shift = 0;
-    const auto Mods = Event.modifiers();
     if (Mods & Qt::ShiftModifier) Shift |= ssShift;
     if (Mods & Qt::AltModifier) Shift |= ssAlt;
     if (Mods & Qt::ControlModifier) Shift |= ssCtrl;
+    return Shift;
+}
+
+TShiftState ToShift(const QMouseEvent& Event)
+{
+    TShiftState Shift = ToShift(Event.modifiers());
     const auto Buttons = Event.buttons();
     if (Buttons & Qt::LeftButton) Shift |= ssLeft;
     if (Buttons & Qt::RightButton) Shift |= ssRight;
     if (Buttons & Qt::MiddleButton) Shift |= ssMiddle;
     return Shift;
+}
+
+// The virtual-key code of a key, 0 for keys that have none here. The
+// keypad's keys carry the keypad modifier: with Num Lock off they arrive as
+// the navigation keys (and the middle one as Clear), without a character.
+Word VirtualKey(const QKeyEvent& Event)
+{
+    const int Key = Event.key();
+    const bool Keypad = Event.modifiers() & Qt::KeypadModifier;
+    if (Keypad) {
+        if (Key >= Qt::Key_0 && Key <= Qt::Key_9)
+            return static_cast<Word>(VK_NUMPAD0 + (Key - Qt::Key_0));
+        switch (Key) {
+        case Qt::Key_Asterisk: return VK_MULTIPLY;
+        case Qt::Key_Plus: return VK_ADD;
+        case Qt::Key_Minus: return VK_SUBTRACT;
+        case Qt::Key_Period:
+        case Qt::Key_Comma: return VK_DECIMAL;
+        case Qt::Key_Slash: return VK_DIVIDE;
+        case Qt::Key_Clear: return VK_CLEAR;
+        default: break;
+        }
+    }
+    if ((Key >= Qt::Key_0 && Key <= Qt::Key_9) || (Key >= Qt::Key_A && Key <= Qt::Key_Z))
+        return static_cast<Word>(Key);
+    switch (Key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    default: return 0;
+    }
 }
 
 }  // namespace
@@ -106,10 +155,16 @@ void TControlWidget::keyPressEvent(QKeyEvent* Event)
         QWidget::keyPressEvent(Event);
         return;
     }
-    // Typed characters, not key codes: the main keyboard's digits and the
-    // keypad's (with Num Lock) arrive alike.
-    const QByteArray Text = Event->text().toLatin1();
     QPointer<TControlWidget> Self(this);
+    if (Word Code = VirtualKey(*Event)) {
+        const TShiftState Shift = ToShift(Event->modifiers());
+        Application->Dispatch([&] { Form->KeyDown(Code, Shift); });
+        if (!Self)
+            return;
+    }
+    // Then the typed characters: the main keyboard's digits and the keypad's
+    // (with Num Lock) arrive alike.
+    const QByteArray Text = Event->text().toLatin1();
     for (char Ch : Text) {
         if (!Self)
             break;

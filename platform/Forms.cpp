@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
+#include <QWindow>
 #include <vector>
 
 #include "ControlWidget.h"
@@ -162,11 +163,29 @@ void TForm::Show()
                       Height());
         }
     }
+    if (!FPlaced)
+        Own(*Widget);
     FPlaced = true;
     SetVisible(true);
     Widget->raise();
     Widget->activateWindow();
     Widget->setFocus();
+}
+
+void TForm::Own(TControlWidget& Widget)
+{
+    // Every other form belongs to the main one, as a dialog of it: no
+    // taskbar entry of its own, kept above its owner (the transient parent on
+    // X11, a child toplevel on Wayland). Set before the window first shows,
+    // since that is when the display server is told.
+    TForm* Main = Application->MainForm();
+    if (!Main || Main == this || !Main->Impl().Widget)
+        return;
+    QWidget* Owner = Main->Impl().Widget;
+    Widget.setWindowFlags((Widget.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    Owner->winId();
+    Widget.winId();
+    Widget.windowHandle()->setTransientParent(Owner->windowHandle());
 }
 
 void TForm::Hide() { SetVisible(false); }
@@ -197,6 +216,16 @@ TModalResult TForm::ShowModal()
 }
 
 int TForm::WMNCHitTest() { return HTCLIENT; }
+
+void TForm::KeyDown(Word& Key, TShiftState Shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, Key, Shift);
+    // As the desktop's dialogs do; a form shown modally blocks everything
+    // else, and not every desktop draws it a close box.
+    if (Key == VK_ESCAPE && Impl().ModalLoop)
+        Close();
+}
 
 void TForm::KeyPress(char& Key)
 {

@@ -2,6 +2,7 @@
 // Forms, the application object, the message box, and the few window services
 // a frameless shaped window needs: regions, the cursor position and the
 // hit-test answer that turns part of a window into its caption.
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "Controls.h"
 
 class TForm;
+class TControlWidget;
 
 // A window shape built from rounded rectangles (pixels exactly as RoundRect
 // fills them).
@@ -57,6 +59,34 @@ enum class TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
+// Virtual-key codes: keys by what they are, not by the character they type.
+// The keypad's digits are VK_NUMPAD0 to VK_NUMPAD9 with Num Lock on; with it
+// off they are the navigation keys, and its middle key is VK_CLEAR.
+using Word = std::uint16_t;
+constexpr Word VK_BACK = 0x08;
+constexpr Word VK_TAB = 0x09;
+constexpr Word VK_CLEAR = 0x0C;
+constexpr Word VK_RETURN = 0x0D;
+constexpr Word VK_ESCAPE = 0x1B;
+constexpr Word VK_SPACE = 0x20;
+constexpr Word VK_PRIOR = 0x21;
+constexpr Word VK_NEXT = 0x22;
+constexpr Word VK_END = 0x23;
+constexpr Word VK_HOME = 0x24;
+constexpr Word VK_LEFT = 0x25;
+constexpr Word VK_UP = 0x26;
+constexpr Word VK_RIGHT = 0x27;
+constexpr Word VK_DOWN = 0x28;
+constexpr Word VK_INSERT = 0x2D;
+constexpr Word VK_DELETE = 0x2E;
+constexpr Word VK_NUMPAD0 = 0x60;
+constexpr Word VK_MULTIPLY = 0x6A;
+constexpr Word VK_ADD = 0x6B;
+constexpr Word VK_SUBTRACT = 0x6D;
+constexpr Word VK_DECIMAL = 0x6E;
+constexpr Word VK_DIVIDE = 0x6F;
+using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+
 // A top-level window. Its stored layout is built by the derived class inside
 // BeginLoading/EndLoading, after which OnCreate runs.
 class TForm : public TWinControl {
@@ -93,10 +123,15 @@ public:
     // drag the window. The base answers HTCLIENT.
     virtual int WMNCHitTest();
 
+    // Every key pressed (held keys repeat), by its virtual-key code; the
+    // characters it types follow through KeyPress. A form shown modally
+    // closes on Escape.
+    virtual void KeyDown(Word& Key, TShiftState Shift);
     // Typed characters, to the form first while KeyPreview is on.
     virtual void KeyPress(char& Key);
 
     TNotifyEvent OnCreate;
+    TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
 
 protected:
@@ -106,6 +141,7 @@ protected:
     void TextChanged() override;
 
 private:
+    void Own(TControlWidget& Widget);
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition FPosition = TPosition::poDesigned;
@@ -118,8 +154,12 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Brings up the toolkit; safe to call more than once.
+    // Brings up the toolkit; safe to call more than once. The program's
+    // arguments go to the toolkit, which takes its own options (-display,
+    // -platform, ...) out of them. When no display can be reached, one line
+    // on standard error names what was tried and the process exits with 1.
     void Initialize();
+    void Initialize(int& Argc, char** Argv);
     // The first form created becomes the main form; closing it ends Run.
     template <class T>
     void CreateForm(T*& Reference)

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <map>
 
 #include "ControlWidget.h"
 #include "Surface.h"
@@ -33,6 +34,14 @@ void SendMouse(TControl& Control, QEvent::Type Type, TMouseButton Button, int X,
     const Qt::MouseButtons Held = Type == QEvent::MouseButtonPress ? Qt::MouseButtons(B) : Qt::NoButton;
     QMouseEvent Event(Type, Local, Global, B, Held, Qt::NoModifier);
     QApplication::sendEvent(Widget, &Event);
+}
+
+void SendQtKey(TForm& Form, int Code, Qt::KeyboardModifiers Modifiers, const QString& Text, bool AutoRepeat)
+{
+    if (QWidget* Widget = Form.Impl().Widget) {
+        QKeyEvent Event(QEvent::KeyPress, Code, Modifiers, Text, AutoRepeat);
+        QApplication::sendEvent(Widget, &Event);
+    }
 }
 
 }  // namespace
@@ -69,12 +78,43 @@ void SendClick(TControl& Control, int X, int Y)
     SendMouseRelease(Control, TMouseButton::mbLeft, X, Y);
 }
 
-void SendKey(TForm& Form, char Key)
+void SendKey(TForm& Form, char Key, bool AutoRepeat)
 {
-    if (QWidget* Widget = Form.Impl().Widget) {
-        QKeyEvent Event(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar::fromLatin1(Key)));
-        QApplication::sendEvent(Widget, &Event);
+    int Code = QChar::fromLatin1(Key).toUpper().unicode();
+    if (Key == '\r')
+        Code = Qt::Key_Return;
+    else if (Key == '\x1b')
+        Code = Qt::Key_Escape;
+    SendQtKey(Form, Code, Qt::NoModifier, QString(QChar::fromLatin1(Key)), AutoRepeat);
+}
+
+void SendKeypadKey(TForm& Form, char Label, bool NumLock, bool AutoRepeat)
+{
+    // The keypad's second layer, as the X keyboard map has it.
+    static const std::map<char, int> Navigation = {
+        {'7', Qt::Key_Home}, {'8', Qt::Key_Up},    {'9', Qt::Key_PageUp},   {'4', Qt::Key_Left},
+        {'5', Qt::Key_Clear}, {'6', Qt::Key_Right}, {'1', Qt::Key_End},      {'2', Qt::Key_Down},
+        {'3', Qt::Key_PageDown}, {'0', Qt::Key_Insert}, {'.', Qt::Key_Delete},
+    };
+    const auto Nav = Navigation.find(Label);
+    if (!NumLock && Nav != Navigation.end()) {
+        SendQtKey(Form, Nav->second, Qt::KeypadModifier, QString(), AutoRepeat);
+        return;
     }
+    const int Code = Label == '\r' ? int(Qt::Key_Enter) : QChar::fromLatin1(Label).unicode();
+    SendQtKey(Form, Code, Qt::KeypadModifier, QString(QChar::fromLatin1(Label)), AutoRepeat);
+}
+
+void SendCursorKey(TForm& Form, TCursorKey Key, bool AutoRepeat)
+{
+    static const std::map<TCursorKey, int> Codes = {
+        {TCursorKey::Left, Qt::Key_Left},     {TCursorKey::Right, Qt::Key_Right},
+        {TCursorKey::Up, Qt::Key_Up},         {TCursorKey::Down, Qt::Key_Down},
+        {TCursorKey::Home, Qt::Key_Home},     {TCursorKey::End, Qt::Key_End},
+        {TCursorKey::PageUp, Qt::Key_PageUp}, {TCursorKey::PageDown, Qt::Key_PageDown},
+        {TCursorKey::Insert, Qt::Key_Insert}, {TCursorKey::Delete, Qt::Key_Delete},
+    };
+    SendQtKey(Form, Codes.at(Key), Qt::NoModifier, QString(), AutoRepeat);
 }
 
 void SetCursorPos(int X, int Y) { QCursor::setPos(X, Y); }

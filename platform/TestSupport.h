@@ -13,8 +13,18 @@ void SendMousePress(TControl& Control, TMouseButton Button, int X, int Y);
 void SendMouseRelease(TControl& Control, TMouseButton Button, int X, int Y);
 // Press and release at (X, Y) of the control.
 void SendClick(TControl& Control, int X, int Y);
-// A typed character delivered to the form as a key press.
-void SendKey(TForm& Form, char Key);
+// Keys as an X keyboard sends them, delivered to the form as key presses;
+// AutoRepeat marks the presses of a key held down. SendKey: a key of the main
+// block by the character it types ('\r' Return, '\x1b' Escape).
+void SendKey(TForm& Form, char Key, bool AutoRepeat = false);
+// A key of the numeric keypad by its label ("0" to "9", ".", "/", "*", "-",
+// "+", '\r' for Enter): with Num Lock on the digits and the point type
+// themselves; with it off they are navigation keys that type nothing, and 5
+// is the middle key (Begin).
+void SendKeypadKey(TForm& Form, char Label, bool NumLock, bool AutoRepeat = false);
+// The navigation block between the main keys and the keypad.
+enum class TCursorKey { Left, Right, Up, Down, Home, End, PageUp, PageDown, Insert, Delete };
+void SendCursorKey(TForm& Form, TCursorKey Key, bool AutoRepeat = false);
 void SetCursorPos(int X, int Y);
 // The whole window as the screen shows it (every control composed), before
 // its shape is applied.

@@ -1,7 +1,8 @@
 // The program: the main window, the About window kept hidden until asked for,
 // and the event loop until the main window closes.
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "Forms.h"
 #include "Unit1.h"
@@ -9,26 +10,93 @@
 
 namespace {
 
-bool HasDisplay()
+const char Usage[] =
+    "Usage: galdrix [OPTION]...\n"
+    "Galdrix 1.0, a falling-block puzzle game: steer each falling piece so that\n"
+    "it completes whole rows, which then vanish. \"Jugar\" starts a game.\n"
+    "\n"
+    "Keys (main keyboard, numeric keypad with Num Lock on or off, cursor keys):\n"
+    "  4  Left     move left\n"
+    "  6  Right    move right\n"
+    "  2  Down     one row down\n"
+    "  5           drop\n"
+    "  8  Up       turn\n"
+    "  Escape      closes the About window\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help        show this help and exit\n"
+    "      --version     show the version and exit\n"
+    "  -display NAME     the X display to use instead of $DISPLAY\n"
+    "  -platform NAME    the display system: xcb (X11) or wayland\n"
+    "The toolkit's other options (-name, -geometry, -style, ...) are accepted too.\n";
+
+// The toolkit's own options, which it takes out of the arguments itself;
+// Value: followed by a value ("-display :1"). A leading "--" counts as "-".
+struct TToolkitOption {
+    const char* Name;
+    bool Value;
+};
+constexpr TToolkitOption ToolkitOptions[] = {
+    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},   {"qwindowtitle", true},  {"reverse", false},
+    {"session", true},    {"display", true},            {"geometry", true},      {"name", true},
+    {"title", true},      {"icon", true},               {"visual", true},        {"cmap", false},
+    {"sync", false},      {"style", true},              {"stylesheet", true},    {"widgetcount", false},
+    {"nograb", false},    {"dograb", false},            {"qmljsdebugger", true},
+};
+
+// Also written as "-style=fusion".
+bool TakesJoinedValue(const std::string& Name)
 {
-    for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* Value = std::getenv(Name);
-        if (Value && *Value)
-            return true;
+    return Name == "style" || Name == "stylesheet" || Name == "qmljsdebugger";
+}
+
+int Refuse(const std::string& What)
+{
+    std::fprintf(stderr, "galdrix: %s; try 'galdrix --help'\n", What.c_str());
+    return 2;
+}
+
+// Before the toolkit starts, so that help and version need no display.
+// Returns the exit status, or -1 to go on and play.
+int CommandLine(int Argc, char** Argv)
+{
+    for (int I = 1; I < Argc; ++I) {
+        const std::string Arg = Argv[I];
+        if (Arg == "--help" || Arg == "-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (Arg == "--version") {
+            std::puts("galdrix 1.0");
+            return 0;
+        }
+        if (Arg.size() < 2 || Arg[0] != '-')
+            return Refuse("unexpected argument '" + Arg + "'");
+        std::string Name = Arg.substr(Arg.compare(0, 2, "--") == 0 ? 2 : 1);
+        const std::string::size_type Equals = Name.find('=');
+        const bool Joined = Equals != std::string::npos;
+        if (Joined)
+            Name.resize(Equals);
+        const TToolkitOption* Known = nullptr;
+        for (const TToolkitOption& O : ToolkitOptions)
+            if (Name == O.Name)
+                Known = &O;
+        if (!Known || (Joined && !TakesJoinedValue(Name)))
+            return Refuse("unknown option '" + Arg + "'");
+        if (Known->Value && !Joined && ++I >= Argc)
+            return Refuse("option '" + Arg + "' needs a value");
     }
-    return false;
+    return -1;
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    if (!HasDisplay()) {
-        std::fputs("galdrix: no display found (DISPLAY and WAYLAND_DISPLAY are unset); start it from a desktop session.\n",
-                   stderr);
-        return 1;
-    }
-    Application->Initialize();
+    if (const int Status = CommandLine(argc, argv); Status >= 0)
+        return Status;
+    Application->Initialize(argc, argv);
     Application->SetTitle("Galdrix 1.0");
     Application->CreateForm(Form1);
     Application->CreateForm(Form2);

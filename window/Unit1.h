@@ -1,10 +1,10 @@
 #pragma once
 // The main window: a frameless window cut to the shape of its decorated
 // buttons and panels, with the well, the two preview boxes, the score labels
-// and its own caption buttons. It turns the play button, the timer and the
-// digit keys into commands for the well, and scores what the well reports:
-// points and lines per level and per game, levels that change the period of
-// the timer and, from level 6, the piece set.
+// and its own caption buttons. It turns the play button, the timer, the
+// digit keys and the arrow keys into commands for the well, and scores what
+// the well reports: points and lines per level and per game, levels that
+// change the period of the timer and, from level 6, the piece set.
 #include <cstdint>
 #include <string>
 
@@ -47,6 +47,7 @@ public:
 
     void FormCreate(TObject* Sender);
     void FormKeyPress(TObject* Sender, char& Key);
+    void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void Timer1Timer(TObject* Sender);
     void HiperBoton3Click(TObject* Sender);
     void HiperBoton7Click(TObject* Sender);

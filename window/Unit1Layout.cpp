@@ -102,6 +102,7 @@ void TForm1::CreateLayout()
     SetKeyPreview(true);
     OnCreate = [this](TObject* S) { FormCreate(S); };
     OnKeyPress = [this](TObject* S, char& Key) { FormKeyPress(S, Key); };
+    OnKeyDown = [this](TObject* S, Word& Key, TShiftState Shift) { FormKeyDown(S, Key, Shift); };
 
     HiperBoton4 = Strip(*this, 288, 31, 104, 19, clNavy, 0x80FFFF, "Próxima pieza", 30);
     HiperBoton5 = Strip(*this, 288, 147, 104, 19, 0x004000, 0x80FFFF, "Pieza actual", 30);
