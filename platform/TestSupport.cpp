@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QWindow>
 #include <map>
 
 #include "ControlWidget.h"
@@ -118,6 +119,15 @@ void SendCursorKey(TForm& Form, TCursorKey Key, bool AutoRepeat)
 }
 
 void SetCursorPos(int X, int Y) { QCursor::setPos(X, Y); }
+
+bool WindowOwnedBy(TForm& Form, TForm& Owner)
+{
+    QWidget* Widget = Form.Impl().Widget;
+    QWidget* OwnerWidget = Owner.Impl().Widget;
+    return Widget && OwnerWidget && Widget->windowHandle() && OwnerWidget->windowHandle() &&
+           Widget->windowHandle()->transientParent() == OwnerWidget->windowHandle() &&
+           Widget->windowType() == Qt::Dialog;
+}
 
 std::unique_ptr<TBitmap> GrabWindow(TForm& Form)
 {

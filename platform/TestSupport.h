@@ -26,6 +26,8 @@ void SendKeypadKey(TForm& Form, char Label, bool NumLock, bool AutoRepeat = fals
 enum class TCursorKey { Left, Right, Up, Down, Home, End, PageUp, PageDown, Insert, Delete };
 void SendCursorKey(TForm& Form, TCursorKey Key, bool AutoRepeat = false);
 void SetCursorPos(int X, int Y);
+// Whether Form's window belongs to Owner's: kept above it, no taskbar entry.
+bool WindowOwnedBy(TForm& Form, TForm& Owner);
 // The whole window as the screen shows it (every control composed), before
 // its shape is applied.
 std::unique_ptr<TBitmap> GrabWindow(TForm& Form);

@@ -151,3 +151,46 @@ TEST_F(FrameTest, HelpOpensTheAboutWindowModallyWhileTheTimerRuns)
     EXPECT_FALSE(Form2->Visible());
     EXPECT_GT(Form1->Drommel1->PosY(), StartY);
 }
+
+TEST_F(FrameTest, AboutWindowBelongsToTheMainWindowAndEscapeClosesIt)
+{
+    Start();
+    // Should Escape not close it, a second timer does, so the test ends.
+    bool SeenOpen = false;
+    bool Owned = false;
+    TTimer Escape(nullptr);
+    Escape.SetInterval(100);
+    Escape.OnTimer = [&](TObject*) {
+        Escape.SetEnabled(false);
+        SeenOpen = ActiveModal().Open && ActiveModal().Caption == "Acerca de ...";
+        Owned = WindowOwnedBy(*Form2, *Form1);
+        SendKey(*Form2, '\x1b');
+    };
+    bool Rescued = false;
+    TTimer Rescue(nullptr);
+    Rescue.SetInterval(3000);
+    Rescue.OnTimer = [&](TObject*) {
+        Rescue.SetEnabled(false);
+        Rescued = true;
+        Form2->Close();
+    };
+    Form1->HiperBoton9Click(Form1->HiperBoton9);
+    Rescue.SetEnabled(false);
+    EXPECT_TRUE(SeenOpen);
+    EXPECT_TRUE(Owned);
+    EXPECT_FALSE(Rescued);
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_FALSE(ActiveModal().Open);
+    EXPECT_EQ(Form2->Caption(), "Acerca de ...");
+
+    // The main window is no dialog: Escape leaves it and the game alone.
+    Form1->Show();
+    const int X = Form1->Drommel1->PosX();
+    SendKey(*Form1, '\x1b');
+    Application->ProcessMessages(50);
+    EXPECT_TRUE(Form1->Visible());
+    Form1->Hide();
+    EXPECT_TRUE(Form1->Drommel1->Playing());
+    EXPECT_EQ(Form1->Drommel1->PosX(), X);
+    EXPECT_EQ(Form1->Caption(), "Galdrix 1.0");
+}

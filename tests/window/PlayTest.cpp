@@ -230,3 +230,95 @@ TEST_F(PlayTest, KeysBeforeAnyGameAndAfterItAreHarmless)
     EXPECT_FALSE(Idle.Playing());
     EXPECT_EQ(Idle.EmptyTopRows(), Idle.Rows());
 }
+
+namespace {
+
+enum class TAct { None, Left, Right, Down, Drop, Turn };
+
+const char* ActName(TAct A)
+{
+    static const char* const Names[] = {"nothing", "left", "right", "down", "drop", "turn"};
+    return Names[static_cast<int>(A)];
+}
+
+// What one key did to the falling piece, read from the well.
+TAct Observe(const TDrommel& D, int X, int Y, const TPieceMatrix& Before)
+{
+    const TPieceMatrix& Now = D.CurrentPiece()->Matrix;
+    if (Now != Before)
+        return Now == RotateMatrix(Before, D.CurrentPiece()->Size, 0) && D.PosX() == X && D.PosY() == Y
+                   ? TAct::Turn
+                   : TAct::None;
+    if (D.PosY() == Y)
+        return D.PosX() == X - 1 ? TAct::Left : D.PosX() == X + 1 ? TAct::Right : TAct::None;
+    if (D.PosX() != X)
+        return TAct::None;
+    if (D.PosY() == Y + 1 && D.Fits(0, 1))
+        return TAct::Down;
+    return D.PosY() > Y + 1 && !D.Fits(0, 1) ? TAct::Drop : TAct::None;
+}
+
+}  // namespace
+
+// Every key of a full keyboard, with Num Lock on and off and held down: the
+// digits act as characters, the cursor keys and the keypad's navigation keys
+// (Num Lock off) act as keys, and nothing else does anything.
+TEST_F(PlayTest, EveryKeyWithNumLockOnAndOffAndHeldDown)
+{
+    struct Case {
+        std::string Name;
+        std::function<void(bool NumLock, bool Held)> Press;
+        TAct Act;
+    };
+    std::vector<Case> Cases;
+    const auto Main = [&](char C, TAct A) {
+        Cases.push_back({"main '" + std::string(1, C) + "'", [C](bool, bool Held) { SendKey(*Form1, C, Held); }, A});
+    };
+    const auto Keypad = [&](char C, TAct A) {
+        Cases.push_back({"keypad '" + std::string(1, C) + "'",
+                         [C](bool NumLock, bool Held) { SendKeypadKey(*Form1, C, NumLock, Held); }, A});
+    };
+    const auto Cursor = [&](const char* Name, TCursorKey K, TAct A) {
+        Cases.push_back({Name, [K](bool, bool Held) { SendCursorKey(*Form1, K, Held); }, A});
+    };
+    for (char C : std::string("01379"))
+        Main(C, TAct::None), Keypad(C, TAct::None);
+    for (const auto& [C, A] : {std::pair{'4', TAct::Left}, {'6', TAct::Right}, {'2', TAct::Down}, {'5', TAct::Drop},
+                               {'8', TAct::Turn}})
+        Main(C, A), Keypad(C, A);
+    for (char C : std::string("./*-+\r"))
+        Keypad(C, TAct::None);
+    for (char C : std::string("ahjklswxz +-%&'(\r\x1b\t"))
+        Main(C, TAct::None);
+    Cursor("Left", TCursorKey::Left, TAct::Left);
+    Cursor("Right", TCursorKey::Right, TAct::Right);
+    Cursor("Down", TCursorKey::Down, TAct::Down);
+    Cursor("Up", TCursorKey::Up, TAct::Turn);
+    Cursor("Home", TCursorKey::Home, TAct::None);
+    Cursor("End", TCursorKey::End, TAct::None);
+    Cursor("Page Up", TCursorKey::PageUp, TAct::None);
+    Cursor("Page Down", TCursorKey::PageDown, TAct::None);
+    Cursor("Insert", TCursorKey::Insert, TAct::None);
+    Cursor("Delete", TCursorKey::Delete, TAct::None);
+
+    TDrommel& D = *Form1->Drommel1;
+    for (const bool NumLock : {true, false}) {
+        for (const bool Held : {false, true}) {
+            for (const Case& C : Cases) {
+                // A piece a few rows down, free to move every way, whose turn shows.
+                do {
+                    Start();
+                    for (int i = 0; i < 4; ++i)
+                        D.MoveDown();
+                } while (RotateMatrix(D.CurrentPiece()->Matrix, D.CurrentPiece()->Size, 0) ==
+                         D.CurrentPiece()->Matrix);
+                const int X = D.PosX();
+                const int Y = D.PosY();
+                const TPieceMatrix Before = D.CurrentPiece()->Matrix;
+                C.Press(NumLock, Held);
+                EXPECT_STREQ(ActName(Observe(D, X, Y, Before)), ActName(C.Act))
+                    << C.Name << ", Num Lock " << (NumLock ? "on" : "off") << (Held ? ", held" : "");
+            }
+        }
+    }
+}
