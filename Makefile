@@ -24,11 +24,10 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
-	  echo "galdrix: no display found (DISPLAY and WAYLAND_DISPLAY are unset); start it from a desktop session."; \
-	  exit 1; \
-	fi
+# Only the game itself: the test programs wait for `make test`. Without a
+# reachable display the game says so in one line and exits with 1.
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target galdrix -j $(JOBS)
 	./$(BUILD)/window/galdrix
 
 # Installs the program, its launcher, AppStream data and icons under PREFIX
