@@ -1,12 +1,58 @@
 # Sourced by the scripts that run the program on an X server of their own.
-#   x_start FIRST WxH   starts Xvfb on the first free display from :FIRST on
-#                       (80 tried), exports DISPLAY and waits until it answers
-#   x_desktop WxH       a plain magenta window behind everything, so that the
-#                       see-through parts of a shaped window show
-#   x_track PID         killed on exit, before everything started earlier
-# Each script takes its own range of displays so that ctest may run them
-# side by side.
+#
+# Nothing here sleeps for a fixed time: every wait polls something the X
+# server or the kernel can show, gives up after X_WAIT seconds (default 30,
+# enough for a sanitizer build on a loaded machine) and then ends the script
+# with exit 1 and a message naming what was awaited and what was last seen.
+#
+# Server and clean-up
+#   x_start WxH           starts Xvfb with -displayfd, so that the server itself
+#                         picks a free display and says which (no lock-file
+#                         race with anyone else starting servers); exports
+#                         DISPLAY, sets the clean-up trap. An older form with a
+#                         first display number in front (x_start 120 WxH) is
+#                         still accepted; the number is ignored.
+#   x_desktop WxH         a plain magenta window behind everything, so that the
+#                         see-through parts of a shaped window show; returns
+#                         once that window is mapped
+#   x_track PID           killed on exit, before everything started earlier
+#   x_cleanup             the EXIT trap: kills what x_track saw and still runs
+#
+# Waits (each prints nothing on success unless stated, fails the script on timeout)
+#   x_wait_until WHAT CMD...       runs CMD until it succeeds; WHAT names it in the failure
+#   x_wait_window PID [TITLE_RE]   prints the id of a mapped (viewable) window whose
+#                                  _NET_WM_PID is PID, and whose title matches
+#                                  TITLE_RE when given; the title only narrows
+#                                  among that process's windows
+#   x_wait_mapped WID              WID is viewable
+#   x_wait_position WID X Y        WID's top-left corner is at X,Y on the root
+#   x_wait_moved WID X Y           WID's top-left corner is anywhere but X,Y
+#   x_wait_size WID W H            WID is W x H
+#   x_wait_prop WID PROP RE        `xprop PROP` of WID matches the extended regex RE
+#                                  (WID "root" for the root window)
+#   x_wait_wm                      a window manager runs: the root's
+#                                  _NET_SUPPORTING_WM_CHECK names a window that
+#                                  carries the same property pointing at itself
+#   x_wait_exit PID                process PID has ended (a zombie counts as ended)
+#
+# Input
+#   x_drag WID PX PY DX DY [STEP]  presses button 1 at root point PX,PY, drags by
+#                                  DX,DY and releases; returns once WID stands
+#                                  DX,DY from where it started, fails otherwise
+#
+# Reading
+#   x_geometry WID        sets X, Y, WIDTH, HEIGHT (root coordinates)
+#   x_fail MESSAGE        "<script>: FAIL: MESSAGE" and exit 1
+X_WAIT=${X_WAIT:-30}
+x_name=${x_name:-$(basename "$0" .sh)}
 x_pids=()
+x_dir=""
+
+x_fail() {
+  echo "$x_name: FAIL: $*" >&2
+  exit 1
+}
+
 x_cleanup() {
   # Only what still runs: a process already waited for may have passed its
   # number on.
@@ -14,25 +60,139 @@ x_cleanup() {
   live=" $(jobs -p | tr '\n' ' ') "
   for pid in "${x_pids[@]}"; do [[ $live == *" $pid "* ]] && { kill "$pid" 2>/dev/null || true; }; done
   wait 2>/dev/null || true
+  [ -n "$x_dir" ] && rm -rf "$x_dir"
+  return 0
 }
+
 x_track() { x_pids=("$1" "${x_pids[@]}"); }
+
 x_start() {
-  local first=$1 geometry=$2 n disp=""
-  for n in $(seq "$first" $((first + 79))); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }
-  done
-  [ -n "$disp" ] || { echo "no free X display from :$first on"; exit 1; }
+  local geometry=${!#} n=""
+  x_dir=$(mktemp -d "${TMPDIR:-/tmp}/galdrix-x.XXXXXX")
+  trap x_cleanup EXIT
+  mkfifo "$x_dir/display"
   # -noreset: a server that resets when its last client leaves refuses the
   # next one for a moment, and Qt gives up on a display it cannot reach.
-  Xvfb "$disp" -screen 0 "${geometry}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp -noreset \
+    3>"$x_dir/display" >"$x_dir/xvfb.log" 2>&1 &
   x_track $!
-  trap x_cleanup EXIT
-  export DISPLAY=$disp
+  # The server writes its display number once it accepts connections, and
+  # the pipe reaches end-of-file at once if it dies first.
+  read -r -t "$X_WAIT" n <"$x_dir/display" || true
+  [[ $n =~ ^[0-9]+$ ]] || x_fail "Xvfb reported no display within ${X_WAIT}s: $(cat "$x_dir/xvfb.log")"
+  export DISPLAY=:$n
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  xdpyinfo >/dev/null 2>&1 || x_fail "Xvfb reported $DISPLAY but does not answer there"
 }
+
 x_desktop() {
-  xlogo -bg '#ff00ff' -fg '#ff00ff' -bw 0 -geometry "$1+0+0" >/dev/null 2>&1 &
+  # The instance name tells this window from the program's; the server is
+  # ours alone, so nothing else can carry it.
+  xlogo -name galdrix-desktop -bg '#ff00ff' -fg '#ff00ff' -bw 0 -geometry "$1+0+0" >/dev/null 2>&1 &
   x_track $!
-  sleep 0.5
+  x_wait_until "the magenta desktop window mapped" x_desktop_shown
 }
+x_desktop_shown() { xdotool search --onlyvisible --classname '^galdrix-desktop$' >/dev/null 2>&1; }
+
+# Polls CMD every 50 ms until it succeeds or X_WAIT seconds have passed.
+x_wait_until() {
+  local what=$1 end=$((SECONDS + X_WAIT))
+  shift
+  x_last=""
+  until "$@"; do
+    ((SECONDS < end)) || x_fail "timed out after ${X_WAIT}s waiting for $what${x_last:+ (last seen: $x_last)}"
+    sleep 0.05
+  done
+  x_last=""
+}
+
+x_geometry() {
+  local out
+  out=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || x_fail "window $1 is gone"
+  eval "$out"
+}
+
+x_window_of_pid() {
+  local pid=$1 title=${2:-} wid
+  x_found=""
+  for wid in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    if [ -z "$title" ] || [[ $(xdotool getwindowname "$wid" 2>/dev/null) =~ $title ]]; then
+      x_found=$wid
+      return 0
+    fi
+  done
+  return 1
+}
+x_wait_window() {
+  x_wait_until "a mapped window of process $1${2:+ titled /$2/}" x_window_of_pid "$1" "${2:-}"
+  echo "$x_found"
+}
+
+x_is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+x_wait_mapped() { x_wait_until "window $1 mapped" x_is_viewable "$1"; }
+
+x_at() {
+  local X Y WIDTH HEIGHT
+  x_geometry "$1"
+  x_last="at $X,$Y, ${WIDTH}x$HEIGHT"
+  [ "$X,$Y" = "$2,$3" ]
+}
+x_not_at() { ! x_at "$@"; }
+x_sized() {
+  local X Y WIDTH HEIGHT
+  x_geometry "$1"
+  x_last="at $X,$Y, ${WIDTH}x$HEIGHT"
+  [ "${WIDTH}x$HEIGHT" = "$2x$3" ]
+}
+x_wait_position() { x_wait_until "window $1 at $2,$3" x_at "$@"; }
+x_wait_moved() { x_wait_until "window $1 to move away from $2,$3" x_not_at "$@"; }
+x_wait_size() { x_wait_until "window $1 to be $2x$3" x_sized "$@"; }
+
+x_prop_matches() {
+  local where=(-id "$1")
+  [ "$1" = root ] && where=(-root)
+  x_last=$(xprop "${where[@]}" "$2" 2>/dev/null | tr '\n' ' ')
+  [[ $x_last =~ $3 ]]
+}
+x_wait_prop() { x_wait_until "$2 of window $1 matching /$3/" x_prop_matches "$@"; }
+
+x_wm_running() {
+  local check='_NET_SUPPORTING_WM_CHECK\(WINDOW\): window id # (0x[0-9a-f]+)' wid
+  x_prop_matches root _NET_SUPPORTING_WM_CHECK "$check" || return 1
+  wid=${BASH_REMATCH[1]}
+  x_prop_matches "$wid" _NET_SUPPORTING_WM_CHECK "$check" && [ "${BASH_REMATCH[1]}" = "$wid" ]
+}
+x_wait_wm() { x_wait_until "a window manager (_NET_SUPPORTING_WM_CHECK on the root and on its own window)" x_wm_running; }
+
+# A program may read the pointer's position when it takes a press, and a window
+# manager follows the pointer only once it has read the program's move
+# request; motion sent before either is lost to the drag. So the pointer first
+# steps STEP pixels (1 by default; a whole logical pixel on a scaled screen)
+# and keeps stepping to and fro, as a hand does, until the window has followed
+# that step; only then does it travel to PX+DX,PY+DY, again to and fro ending
+# on the target, until the window stands there. Motion can only be repeated,
+# never corrected: a window that ends anywhere else still fails.
+x_drag() {
+  local wid=$1 px=$2 py=$3 dx=$4 dy=$5 s=${6:-1} X Y WIDTH HEIGHT x0 y0
+  x_geometry "$wid"
+  x0=$X y0=$Y
+  xdotool mousemove "$px" "$py" mousedown 1
+  x_wait_until "window $wid to follow a drag started at $px,$py (from $x0,$y0)" x_drag_to "$wid" \
+    $((px + s)) $((py + s)) $((x0 + s)) $((y0 + s))
+  x_wait_until "window $wid dragged by $dx,$dy from $x0,$y0" x_drag_to "$wid" \
+    $((px + dx)) $((py + dy)) $((x0 + dx)) $((y0 + dy))
+  xdotool mouseup 1
+  x_at "$wid" $((x0 + dx)) $((y0 + dy)) || x_fail "window $wid left $((x0 + dx)),$((y0 + dy)) on release: $x_last"
+}
+x_drag_to() {
+  xdotool mousemove $(($2 + 1)) $(($3 + 1)) mousemove "$2" "$3"
+  x_at "$1" "$4" "$5"
+}
+
+x_pid_gone() {
+  local state
+  kill -0 "$1" 2>/dev/null || return 0
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 0
+  [ "$state" = Z ]
+}
+x_wait_exit() { x_wait_until "process $1 to exit" x_pid_gone "$1"; }
