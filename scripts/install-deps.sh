@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
-  xvfb xdotool x11-apps x11-utils imagemagick openbox
+  xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick openbox
   clang libclang-rt-14-dev
   librsvg2-bin appstream desktop-file-utils dpkg-dev fontconfig
   weston qt6-wayland
