@@ -3,16 +3,16 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QRegularExpression>
-#include <QStringList>
-#include <cstdio>
-#include <vector>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QWindow>
+#include <cstdio>
+#include <vector>
 
 #include "ControlWidget.h"
 #include "Forms.h"

@@ -1,7 +1,6 @@
 // The program: the main window, the About window kept hidden until asked for,
 // and the event loop until the main window closes.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "Forms.h"
@@ -42,7 +41,7 @@ constexpr TToolkitOption ToolkitOptions[] = {
     {"session", true},    {"display", true},            {"geometry", true},      {"name", true},
     {"title", true},      {"icon", true},               {"visual", true},        {"cmap", false},
     {"sync", false},      {"style", true},              {"stylesheet", true},    {"widgetcount", false},
-    {"nograb", false},    {"dograb", false},            {"qmljsdebugger", true},
+    {"nograb", false},    {"dograb", false},            {"qmljsdebugger", false},
 };
 
 // Also written as "-style=fusion".
