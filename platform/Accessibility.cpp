@@ -3,7 +3,9 @@
 // themselves, so every control widget gets an interface that asks the control
 // for its name and role. A clickable control also offers the press action,
 // which clicks it exactly as the mouse does.
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 
 #include "ControlWidget.h"
 #include "Forms.h"
@@ -59,11 +61,25 @@ private:
     bool Clickable() const { return static_cast<bool>(Control().OnClick); }
 };
 
+// Screen readers name the program by its title, "Galdrix 1.0"; the toolkit
+// would use the application name, which is the window class "Galdrix".
+class TApplicationAccessible final : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text Kind) const override
+    {
+        if (Kind == QAccessible::Name)
+            return QString::fromStdString(Application->Title());
+        return QAccessibleApplication::text(Kind);
+    }
+};
+
 QAccessibleInterface* ControlAccessibleFactory(const QString& ClassName, QObject* Object)
 {
     (void)ClassName;
     if (auto* Widget = dynamic_cast<TControlWidget*>(Object))
         return new TControlAccessible(Widget);
+    if (Object && Object == QCoreApplication::instance())
+        return new TApplicationAccessible;
     return nullptr;
 }
 
