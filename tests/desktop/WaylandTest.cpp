@@ -72,6 +72,36 @@ TEST(Wayland, UnderscoreAsksTheCompositorToMinimise)
     Form1->SetWindowState(TWindowState::wsNormal);
 }
 
+TEST(Wayland, AboutWindowIsAChildOfTheMainWindowAndEscapeClosesIt)
+{
+    Form1->Show();
+    ASSERT_TRUE(WaitUntil([] { return Window()->isVisible(); }, 5000));
+    const std::regex Toplevel(R"(get_toplevel\(new id xdg_toplevel@(\d+)\))");
+    std::smatch Main;
+    const std::string Before = ProtocolLog();
+    ASSERT_TRUE(std::regex_search(Before, Main, Toplevel));
+    const std::regex Child(R"(xdg_toplevel@\d+\.set_parent\(xdg_toplevel@)" + Main.str(1) + R"(\))");
+    // Once the compositor has been told whose child the About window is, Escape
+    // closes it; a deadline closes it anyway, so that the test ends.
+    bool Told = false;
+    int Ticks = 0;
+    TTimer Watch(nullptr);
+    Watch.SetInterval(50);
+    Watch.OnTimer = [&](TObject*) {
+        Told = std::regex_search(ProtocolLog(), Child);
+        if (Told || ++Ticks > 100) {
+            Watch.SetEnabled(false);
+            SendKey(*Form2, '\x1b');
+            if (!Told)
+                Form2->Close();
+        }
+    };
+    Form1->HiperBoton9Click(Form1->HiperBoton9);
+    EXPECT_TRUE(Told) << "no set_parent naming the main window's toplevel xdg_toplevel@" << Main.str(1);
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_TRUE(Window()->isVisible());
+}
+
 TEST(Wayland, XClosesTheWindow)
 {
     Form1->Show();
