@@ -4,6 +4,7 @@ BUILD      ?= build
 BUILD_SAN  ?= build-san
 BUILD_BENCH ?= build-bench
 BUILD_FUZZ ?= build-fuzz
+BUILD_CLANG ?= build-clang
 # Seconds each fuzz target runs for in `make fuzz`.
 FUZZ_SECONDS ?= 120
 # Medians of five runs of every figure; override for a quick look, e.g.
@@ -49,16 +50,27 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 	@ls $(BUILD)/galdrix_*.deb
 
-# The plain build first, then the same suite again under ASan + UBSan.
-test: test-fast test-san
+# The plain build first, then the same suite again under ASan + UBSan, then a
+# compile-only Release build with clang: a warning that only the optimiser or
+# the other compiler sees is caught here. Warnings are errors in all three,
+# and only here: users' and packagers' builds leave them warnings.
+.PHONY: test-clang
+test: test-fast test-san test-clang
 
-test-fast: build
+test-fast: deps $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DGALDRIX_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure
 
 test-san: deps
-	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DGALDRIX_SANITIZE=ON
+	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DGALDRIX_SANITIZE=ON -DGALDRIX_WERROR=ON
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --test-dir $(BUILD_SAN) --output-on-failure
+
+test-clang: deps
+	cmake -S . -B $(BUILD_CLANG) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+	  -DGALDRIX_WERROR=ON -DGALDRIX_BENCH=ON
+	cmake --build $(BUILD_CLANG) -j $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DGALDRIX_BENCH=ON -DGALDRIX_TESTS=OFF
@@ -80,4 +92,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ) $(BUILD_CLANG)

@@ -2,6 +2,9 @@
 // the game, the events and their order, and handlers that call back in.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "WellFixture.h"
 
 namespace {
@@ -276,8 +279,12 @@ TEST_F(GameFlowTest, TheAnnouncedNextPieceOpensTheNextGameWithinIndex255)
     // A list of 300 one-block pieces: indices above 255 are never carried
     // over, so they give the same random first piece as no announcement.
     std::vector<std::string> Lines;
-    for (int I = 0; I < 300; ++I)
-        Lines.push_back("P" + std::to_string(I) + ";clRed;1;1");
+    for (int I = 0; I < 300; ++I) {
+        std::string Line = "P";
+        Line += std::to_string(I);
+        Line += ";clRed;1;1";
+        Lines.push_back(std::move(Line));
+    }
     UseDefinitions(Lines);
     const auto FirstPiece = [this](int Next) {
         D.NextIndex = Next;
