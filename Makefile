@@ -61,6 +61,15 @@ test-san: deps
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --test-dir $(BUILD_SAN) --output-on-failure
 
+# The display-driven tests STRESS_RUNS times in a row while every core is kept
+# busy (STRESS_LOAD=cpu, build or none; see tests/stress.sh); stops at the
+# first failing run and shows its output.
+STRESS_RUNS ?= 10
+STRESS_LOAD ?= cpu
+.PHONY: test-stress
+test-stress: build
+	STRESS_LOAD=$(STRESS_LOAD) bash tests/stress.sh $(BUILD) $(STRESS_RUNS)
+
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DGALDRIX_BENCH=ON -DGALDRIX_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
