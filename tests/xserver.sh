@@ -1,9 +1,16 @@
 # Sourced by the scripts that run the program on an X server of their own.
 #
-# Nothing here sleeps for a fixed time: every wait polls something the X
-# server or the kernel can show, gives up after X_WAIT seconds (default 30,
-# enough for a sanitizer build on a loaded machine) and then ends the script
-# with exit 1 and a message naming what was awaited and what was last seen.
+# No step waits for a fixed time: every wait polls (every 50 ms) something the
+# X server or the kernel can show, returns as soon as it holds, and after
+# X_WAIT seconds (default 30, room for a sanitizer build on a loaded machine)
+# ends the script with exit 1 and "<x_name>: FAIL: timed out ... waiting for
+# <what> (last seen: ...)" on stderr. Set x_name before sourcing to name the
+# script in messages (default: its file name). x_wait_until and x_wait_exit
+# need no X server and serve the Wayland script too.
+#
+# Helpers that print a result are called as VAR=$(helper ...): a failure
+# inside the command substitution ends that subshell with its message, and
+# the failed assignment then ends a `set -e` script.
 #
 # Server and clean-up
 #   x_start WxH           starts Xvfb with -displayfd, so that the server itself
@@ -41,7 +48,7 @@
 #                                  DX,DY and releases; returns once WID stands
 #                                  DX,DY from where it started (see SLACK
 #                                  below for a window manager's move), fails
-#                                  otherwise
+#                                  otherwise; prints the lag (0 without SLACK)
 #
 # Reading
 #   x_geometry WID        sets X, Y, WIDTH, HEIGHT (root coordinates)
