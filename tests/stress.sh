@@ -59,6 +59,9 @@ for run in $(seq "$runs"); do
     echo "stress: FAIL: run $run of $runs failed or skipped a test (load: $what; load average $(cut -d' ' -f1-3 /proc/loadavg))"
     exit 1
   fi
+  for pid in "${loaders[@]}"; do
+    kill -0 "$pid" 2>/dev/null || { echo "stress: FAIL: the load ($what) stopped during run $run"; exit 1; }
+  done
   passed=$(grep -c -E 'Test +#[0-9]+: .* Passed' "$log/run.txt" || true)
   echo "stress: run $run of $runs: $passed tests passed in $((SECONDS - start)) s (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 done
