@@ -72,6 +72,15 @@ test-clang: deps
 	  -DGALDRIX_WERROR=ON -DGALDRIX_BENCH=ON
 	cmake --build $(BUILD_CLANG) -j $(JOBS)
 
+# The display-driven tests STRESS_RUNS times in a row while every core is kept
+# busy (STRESS_LOAD=cpu, build or none; see tests/stress.sh); stops at the
+# first failing run and shows its output.
+STRESS_RUNS ?= 10
+STRESS_LOAD ?= cpu
+.PHONY: test-stress
+test-stress: build
+	STRESS_LOAD=$(STRESS_LOAD) bash tests/stress.sh $(BUILD) $(STRESS_RUNS)
+
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DGALDRIX_BENCH=ON -DGALDRIX_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)

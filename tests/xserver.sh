@@ -1,9 +1,16 @@
 # Sourced by the scripts that run the program on an X server of their own.
 #
-# Nothing here sleeps for a fixed time: every wait polls something the X
-# server or the kernel can show, gives up after X_WAIT seconds (default 30,
-# enough for a sanitizer build on a loaded machine) and then ends the script
-# with exit 1 and a message naming what was awaited and what was last seen.
+# No step waits for a fixed time: every wait polls (every 50 ms) something the
+# X server or the kernel can show, returns as soon as it holds, and after
+# X_WAIT seconds (default 30, room for a sanitizer build on a loaded machine)
+# ends the script with exit 1 and "<x_name>: FAIL: timed out ... waiting for
+# <what> (last seen: ...)" on stderr. Set x_name before sourcing to name the
+# script in messages (default: its file name). x_wait_until and x_wait_exit
+# need no X server and serve the Wayland script too.
+#
+# Helpers that print a result are called as VAR=$(helper ...): a failure
+# inside the command substitution ends that subshell with its message, and
+# the failed assignment then ends a `set -e` script.
 #
 # Server and clean-up
 #   x_start WxH           starts Xvfb with -displayfd, so that the server itself
@@ -36,9 +43,12 @@
 #   x_wait_exit PID                process PID has ended (a zombie counts as ended)
 #
 # Input
-#   x_drag WID PX PY DX DY [STEP]  presses button 1 at root point PX,PY, drags by
+#   x_drag WID PX PY DX DY [STEP [SLACK]]
+#                                  presses button 1 at root point PX,PY, drags by
 #                                  DX,DY and releases; returns once WID stands
-#                                  DX,DY from where it started, fails otherwise
+#                                  DX,DY from where it started (see SLACK
+#                                  below for a window manager's move), fails
+#                                  otherwise; prints the lag (0 without SLACK)
 #
 # Reading
 #   x_geometry WID        sets X, Y, WIDTH, HEIGHT (root coordinates)
@@ -166,27 +176,49 @@ x_wait_wm() { x_wait_until "a window manager (_NET_SUPPORTING_WM_CHECK on the ro
 
 # A program may read the pointer's position when it takes a press, and a window
 # manager follows the pointer only once it has read the program's move
-# request; motion sent before either is lost to the drag. So the pointer first
-# steps STEP pixels (1 by default; a whole logical pixel on a scaled screen)
-# and keeps stepping to and fro, as a hand does, until the window has followed
-# that step; only then does it travel to PX+DX,PY+DY, again to and fro ending
-# on the target, until the window stands there. Motion can only be repeated,
-# never corrected: a window that ends anywhere else still fails.
+# request; motion sent before either reaches only the program. So the pointer
+# first steps to and fro by STEP and 2 STEP pixels (STEP 1 by default; a whole
+# logical pixel on a scaled screen), as a hand does, until the window has
+# moved at all; then it goes 10 STEP from the press, where the window shows
+# how far it lags the pointer, and then to the target.
+#   SLACK 0 (default): the window must follow the press point exactly.
+#   SLACK n: the drag may pick the pointer up up to n STEP past the press
+#     point (a move request carries wherever the program last saw the pointer
+#     when it handed the drag over, which may be after a step), the same
+#     amount in both directions; from then on it must follow exactly.
+# Prints the lag in STEPs. Motion is only repeated while nothing has moved
+# yet; a window that ends anywhere else than its pick-up point says fails.
 x_drag() {
-  local wid=$1 px=$2 py=$3 dx=$4 dy=$5 s=${6:-1} X Y WIDTH HEIGHT x0 y0
+  local wid=$1 px=$2 py=$3 dx=$4 dy=$5 s=${6:-1} slack=${7:-0} X Y WIDTH HEIGHT x0 y0 k
   x_geometry "$wid"
   x0=$X y0=$Y
   xdotool mousemove "$px" "$py" mousedown 1
-  x_wait_until "window $wid to follow a drag started at $px,$py (from $x0,$y0)" x_drag_to "$wid" \
-    $((px + s)) $((py + s)) $((x0 + s)) $((y0 + s))
-  x_wait_until "window $wid dragged by $dx,$dy from $x0,$y0" x_drag_to "$wid" \
-    $((px + dx)) $((py + dy)) $((x0 + dx)) $((y0 + dy))
+  x_wait_until "window $wid to follow a drag started at $px,$py (from $x0,$y0)" x_drag_started "$wid" "$px" "$py" "$s" "$x0" "$y0"
+  xdotool mousemove $((px + 10 * s)) $((py + 10 * s))
+  x_drag_lag=""
+  x_wait_until "window $wid at $((x0 + 10 * s)),$((y0 + 10 * s)) less at most $slack steps of $s" \
+    x_drag_lagging "$wid" $((x0 + 10 * s)) $((y0 + 10 * s)) "$s" "$slack"
+  k=$x_drag_lag
+  xdotool mousemove $((px + dx)) $((py + dy))
+  x_wait_position "$wid" $((x0 + dx - k * s)) $((y0 + dy - k * s))
   xdotool mouseup 1
-  x_at "$wid" $((x0 + dx)) $((y0 + dy)) || x_fail "window $wid left $((x0 + dx)),$((y0 + dy)) on release: $x_last"
+  x_at "$wid" $((x0 + dx - k * s)) $((y0 + dy - k * s)) ||
+    x_fail "window $wid left $((x0 + dx - k * s)),$((y0 + dy - k * s)) on release: $x_last"
+  echo "$k"
 }
-x_drag_to() {
-  xdotool mousemove $(($2 + 1)) $(($3 + 1)) mousemove "$2" "$3"
-  x_at "$1" "$4" "$5"
+x_drag_started() {
+  local wid=$1 px=$2 py=$3 s=$4 x0=$5 y0=$6
+  xdotool mousemove $((px + 2 * s)) $((py + 2 * s))
+  x_not_at "$wid" "$x0" "$y0" && return 0
+  xdotool mousemove $((px + s)) $((py + s))
+  x_not_at "$wid" "$x0" "$y0"
+}
+x_drag_lagging() {
+  local k
+  for k in $(seq 0 "$5"); do
+    x_at "$1" $(($2 - k * $4)) $(($3 - k * $4)) && { x_drag_lag=$k; return 0; }
+  done
+  return 1
 }
 
 x_pid_gone() {

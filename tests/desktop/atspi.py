@@ -1,12 +1,16 @@
 """Desktop automation's view of the running game over AT-SPI: find the main
 window's controls by name and role, press "Jugar" by name, and hear the level
-label change. Run by atspi.sh inside a private D-Bus session."""
+label change. Run by atspi.sh inside a private D-Bus session, with the game's
+process id as its argument."""
 import sys
 import time
 
 import pyatspi
 
 failures = []
+# Long enough for a sanitizer build on a loaded machine; every wait below
+# polls and returns as soon as what it waits for is there.
+DEADLINE = 30
 
 
 def check(ok, what):
@@ -14,13 +18,14 @@ def check(ok, what):
         failures.append(what)
 
 
-def game():
-    for _ in range(100):
+def game(pid):
+    end = time.monotonic() + DEADLINE
+    while time.monotonic() < end:
         for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "Galdrix 1.0":
+            if app is not None and app.get_process_id() == pid:
                 return app
-        time.sleep(0.1)
-    sys.exit("atspi: the game never showed up on the accessibility bus")
+        time.sleep(0.05)
+    sys.exit(f"atspi: FAIL: process {pid} did not show up on the accessibility bus within {DEADLINE}s")
 
 
 def nodes(root):
@@ -37,7 +42,8 @@ def nodes(root):
     return found
 
 
-app = game()
+app = game(int(sys.argv[1]))
+check(app.name == "Galdrix 1.0", f"application named 'Galdrix 1.0', named {app.name!r}")
 tree = [(n.getRoleName(), n.name, n) for n in nodes(app)]
 named = {}
 for role, name, n in tree:
@@ -62,12 +68,13 @@ if jugar is not None:
     check(names == ["Press"], f"'Jugar' offers Press, offers {names}")
     action.doAction(0)
     level = None
-    for _ in range(50):
+    end = time.monotonic() + DEADLINE
+    while time.monotonic() < end:
         labels = [n.name for role, _, n in tree if role == "label"]
         level = next((name for name in labels if name.startswith("Nivel")), None)
         if level != "Nivel 1":
             break
-        time.sleep(0.1)
+        time.sleep(0.05)
     check(level is not None and level != "Nivel 1", f"the level label changed after pressing 'Jugar' ({level!r})")
 
 for f in failures:

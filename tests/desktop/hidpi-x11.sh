@@ -8,19 +8,19 @@ set -euo pipefail
 exe=$1
 out=$2
 mkdir -p "$out"
-for tool in Xvfb xdotool import convert compare xlogo xdpyinfo; do
+for tool in Xvfb xdotool xprop xwininfo import convert compare xlogo xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "hidpi-x11: $tool is not installed (scripts/install-deps.sh)"; exit 1; }
 done
 
+x_name=hidpi-x11
 . "$(dirname "$0")/../xserver.sh"
-x_start 200 1280x1024
+x_start 1280x1024
 export QT_SCALE_FACTOR=2
 x_desktop 1280x1024
 
-fail() { echo "hidpi-x11: FAIL: $*"; exit 1; }
+fail() { x_fail "$*"; }
 checks=0
 ok() { checks=$((checks + 1)); }
-pixel() { convert "$1" -format "%[hex:u.p{$2,$3}]" info: | cut -c1-6; }
 # Device pixels in a box of logical pixels (x, y, w, h) that differ from the
 # box sampled at one pixel per 2 x 2 block and enlarged again.
 finer() {
@@ -32,28 +32,35 @@ finer() {
 "$exe" >"$out/galdrix.log" 2>&1 &
 game=$!
 x_track $game
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Galdrix 1\.0$' | head -n1) || fail "no window"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-[ "$WIDTH" = 868 ] && [ "$HEIGHT" = 816 ] || fail "window is ${WIDTH}x$HEIGHT, not 868x816"
-[ "$X" = 206 ] && [ "$Y" = 104 ] || fail "window not centred: at $X,$Y"
+wid=$(x_wait_window $game)
+x_wait_size "$wid" 868 816
+x_wait_position "$wid" 206 104
+x_geometry "$wid"
 ok
-import -window root "$out/hidpi.png"
 
-# The shape, probed at both device pixels of logical points.
+# The shape, probed at both device pixels of logical points; screenshots are
+# taken until the window has been drawn, and the last one is checked below.
 magenta=FF00FF
-for probe in "0 0" "340 49" "410 100" "340 270" "100 406" "433 200"; do
-  set -- $probe
-  for d in 0 1; do
-    [ "$(pixel "$out/hidpi.png" $((X + 2 * $1 + d)) $((Y + 2 * $2 + d)))" = $magenta ] || fail "desktop should show at $1,$2"
+desktop_probes=("0 0" "340 49" "410 100" "340 270" "100 406" "433 200")
+window_probes=("144 15" "144 200" "340 100" "360 350" "0 15" "144 30")
+# The colours at both device pixels of each logical point "x y", one per line.
+pixels() {
+  local img=$1 fmt="" p d
+  shift
+  for p in "$@"; do
+    set -- $p
+    for d in 0 1; do fmt+="%[hex:u.p{$((X + 2 * $1 + d)),$((Y + 2 * $2 + d))}]\n"; done
   done
-done
-for probe in "144 15" "144 200" "340 100" "360 350" "0 15" "144 30"; do
-  set -- $probe
-  for d in 0 1; do
-    [ "$(pixel "$out/hidpi.png" $((X + 2 * $1 + d)) $((Y + 2 * $2 + d)))" != $magenta ] || fail "window should cover $1,$2"
-  done
-done
+  convert "$img" -format "$fmt" info: | cut -c1-6
+}
+shaped() {
+  local p
+  x_last=""
+  for p in $(pixels "$1" "${desktop_probes[@]}"); do [ "$p" = $magenta ] || x_last+="window at a see-through point; "; done
+  for p in $(pixels "$1" "${window_probes[@]}"); do [ "$p" != $magenta ] || x_last+="desktop at a covered point; "; done
+  [ -z "$x_last" ]
+}
+x_wait_until "the shaped window drawn over the desktop" eval 'import -window root "$out/hidpi.png" && shaped "$out/hidpi.png"'
 ok
 
 # Pixel art in 2 x 2 blocks: the well's bevelled panel and a preview box, both
@@ -70,28 +77,20 @@ ok
 
 # Dragging by the title strip, in logical pixels: the strip's leftmost column
 # does not drag, the next one does; the window follows the pointer exactly.
-xdotool mousemove $((X + 2 * 0)) $((Y + 2 * 15)) mousedown 1
-sleep 0.2
-xdotool mousemove $((X + 2 * 0 + 100)) $((Y + 2 * 15 + 60))
-sleep 0.2
-xdotool mouseup 1
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-[ "$X" = 206 ] && [ "$Y" = 104 ] || fail "a press on the strip's edge moved the window to $X,$Y"
-xdotool mousemove $((X + 2 * 1)) $((Y + 2 * 15)) mousedown 1
-sleep 0.2
-xdotool mousemove $((X + 2 * 1 + 100)) $((Y + 2 * 15 + 60))
-sleep 0.2
-xdotool mouseup 1
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-[ "$X" = 306 ] && [ "$Y" = 164 ] || fail "drag moved the window to $X,$Y instead of 306,164"
+# The program takes the two drags in order, so once the second has put the
+# window where it alone would, the first has been taken and left the window
+# alone (had it moved the window, the second press would have missed it).
+# A press taken late is tested where the pointer is by then, outside the
+# strip, so no timing makes the first drag move a correct program's window.
+xdotool mousemove $((X + 2 * 0)) $((Y + 2 * 15)) mousedown 1 mousemove $((X + 2 * 0 + 100)) $((Y + 2 * 15 + 60)) mouseup 1
+x_drag "$wid" $((X + 2 * 1)) $((Y + 2 * 15)) 70 40 2 >/dev/null
+x_geometry "$wid"
+[ "$X,$Y" = 276,144 ] || fail "the drags moved the window to $X,$Y instead of 276,144"
 ok
 
 # "X", where it is drawn at this density, ends the program.
 xdotool mousemove $((X + 2 * 370)) $((Y + 2 * 15)) click 1
-for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.05; done
-if kill -0 "$game" 2>/dev/null; then fail "X did not close the program"; fi
+x_wait_exit "$game"
 wait "$game" || fail "the program exited with an error: $(cat "$out/galdrix.log")"
 ok
 echo "hidpi-x11: $checks passed, 0 failed"

@@ -2,78 +2,91 @@
 # The real program on its own X server (no window manager), driven as a player
 # drives it: start a game, type digits, drag the window, close it with "X".
 # Checks are made on screenshots against a magenta desktop, so the window's
-# see-through parts show. Exit 77 (skipped) when the X tools are missing.
+# see-through parts show. Every step waits for what it can see (the window,
+# its position, the pictures, the process), never for a fixed time.
+# Exit 77 (skipped) when the X tools are missing.
 set -euo pipefail
 exe=$1
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
-for tool in Xvfb xdotool import convert compare xlogo xdpyinfo; do
+for tool in Xvfb xdotool xprop xwininfo import convert compare xlogo xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool not installed, skipping"; exit 77; }
 done
 
+x_name=e2e
 . "$(dirname "$0")/../xserver.sh"
-x_start 120 1024x768
+x_start 1024x768
 x_desktop 1024x768
 
-fail() { echo "e2e: FAIL: $*"; exit 1; }
-pixel() { convert "$1" -format "%[hex:u.p{$2,$3}]" info: | cut -c1-6; }
+fail() { x_fail "$*"; }
+# The colours at points "x y" relative to the window's corner X,Y, one per line.
+pixels() {
+  local img=$1 fmt="" p
+  shift
+  for p in "$@"; do
+    set -- $p
+    fmt+="%[hex:u.p{$((X + $1)),$((Y + $2))}]\n"
+  done
+  convert "$img" -format "$fmt" info: | cut -c1-6
+}
 # Fraction of pixels in a box that are not black.
 lit() { convert "$1" -crop "$2" +repage -fx 'max(r,max(g,b))>0.1' -format "%[fx:mean]" info:; }
+# Takes screenshots into FILE until CHECK (a function of the file) passes;
+# CHECK puts what it found wrong into x_last.
+shoot_until() {
+  local what=$1 file=$2 check=$3
+  x_wait_until "$what" eval "import -window root '$file' && $check '$file'"
+}
+
+magenta=FF00FF
+desktop_probes=("0 0" "340 49" "410 100" "340 270" "100 406")
+window_probes=("144 15" "144 200" "340 100" "360 350")
+shaped() {
+  local p
+  x_last=""
+  for p in $(pixels "$1" "${desktop_probes[@]}"); do [ "$p" = $magenta ] || x_last+="window at a see-through point; "; done
+  for p in $(pixels "$1" "${window_probes[@]}"); do [ "$p" != $magenta ] || x_last+="desktop at a covered point; "; done
+  [ -z "$x_last" ]
+}
 
 "$exe" >"$out/galdrix.log" 2>&1 &
 game=$!
 x_track $game
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Galdrix 1\.0$' | head -n1) || fail "no window"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-[ "$X" = 295 ] && [ "$Y" = 180 ] || fail "window not centred: at $X,$Y"
-import -window root "$out/idle.png"
+wid=$(x_wait_window $game)
+x_wait_position "$wid" 295 180
+x_geometry "$wid"
+shoot_until "the shaped window drawn over the desktop" "$out/idle.png" shaped
 
-magenta=FF00FF
-for probe in "0 0" "340 49" "410 100" "340 270" "100 406"; do
-  set -- $probe
-  [ "$(pixel "$out/idle.png" $((X + $1)) $((Y + $2)))" = $magenta ] || fail "desktop should show at $1,$2"
-done
-for probe in "144 15" "144 200" "340 100" "360 350"; do
-  set -- $probe
-  [ "$(pixel "$out/idle.png" $((X + $1)) $((Y + $2)))" != $magenta ] || fail "window should cover $1,$2"
-done
-
-# "Jugar", then drop the first piece and land it.
-xdotool mousemove $((X + 214)) $((Y + 386)) click 1
-sleep 0.5
-xdotool key 5
-sleep 0.2
-xdotool key 2
-sleep 0.5
-import -window root "$out/played.png"
+# "Jugar", then drop the first piece and land it. Clicks and keys reach the
+# program in order, so only their outcome is awaited.
 bottom="192x15+$((X + 44))+$((Y + 325))"
-[ "$(lit "$out/played.png" "$bottom")" != 0 ] || fail "no piece landed in the bottom row"
-[ "$(lit "$out/idle.png" "$bottom")" = 0 ] || fail "the idle well is not empty"
-# The level label changes from "Nivel 1" to "Nivel1" at the start.
 level="70x18+$((X + 30))+$((Y + 379))"
+[ "$(lit "$out/idle.png" "$bottom")" = 0 ] || fail "the idle well is not empty"
 convert "$out/idle.png" -crop "$level" +repage "$out/level-idle.png"
-convert "$out/played.png" -crop "$level" +repage "$out/level-played.png"
-changed=$(compare -metric AE "$out/level-idle.png" "$out/level-played.png" null: 2>&1 || true)
-[ "${changed%% *}" != 0 ] || fail "level label did not change"
-# Both preview boxes show a piece.
-[ "$(lit "$out/played.png" "57x62+$((X + 311))+$((Y + 67))")" != 0 ] || fail "next-piece box is empty"
-[ "$(lit "$out/played.png" "57x62+$((X + 311))+$((Y + 183))")" != 0 ] || fail "current-piece box is empty"
+played() {
+  local changed
+  x_last=""
+  [ "$(lit "$1" "$bottom")" != 0 ] || x_last+="no piece in the bottom row; "
+  # The level label changes from "Nivel 1" to "Nivel1" at the start.
+  convert "$1" -crop "$level" +repage "$out/level-played.png"
+  changed=$(compare -metric AE "$out/level-idle.png" "$out/level-played.png" null: 2>&1 || true)
+  [ "${changed%% *}" != 0 ] || x_last+="level label unchanged; "
+  # Both preview boxes show a piece.
+  [ "$(lit "$1" "57x62+$((X + 311))+$((Y + 67))")" != 0 ] || x_last+="next-piece box empty; "
+  [ "$(lit "$1" "57x62+$((X + 311))+$((Y + 183))")" != 0 ] || x_last+="current-piece box empty; "
+  [ -z "$x_last" ]
+}
+xdotool mousemove $((X + 214)) $((Y + 386)) click 1 key 5 key 2
+shoot_until "a game started and the first piece landed" "$out/played.png" played
 
 # Drag by the title strip: no window manager here, so the window moves itself.
-xdotool mousemove $((X + 100)) $((Y + 15)) mousedown 1
-sleep 0.2
-xdotool mousemove $((X + 150)) $((Y + 45))
-sleep 0.2
-xdotool mouseup 1
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-[ "$X" = 345 ] && [ "$Y" = 210 ] || fail "drag moved the window to $X,$Y instead of 345,210"
+x_drag "$wid" $((X + 100)) $((Y + 15)) 50 30 >/dev/null
+x_geometry "$wid"
+[ "$X,$Y" = 345,210 ] || fail "drag moved the window to $X,$Y instead of 345,210"
 
 # "X" ends the program.
 xdotool mousemove $((X + 370)) $((Y + 15)) click 1
-for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.05; done
-if kill -0 "$game" 2>/dev/null; then fail "X did not close the program"; fi
+x_wait_exit $game
 wait "$game" || fail "the program exited with an error: $(cat "$out/galdrix.log")"
 
 # Under a window manager the drag goes through the system's move request, and
@@ -82,30 +95,25 @@ if command -v openbox >/dev/null; then
   openbox >/dev/null 2>&1 &
   wm=$!
   x_track $wm
-  sleep 1
+  x_wait_wm
   "$exe" >"$out/galdrix-wm.log" 2>&1 &
   game=$!
   x_track $game
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Galdrix 1\.0$' | head -n1) || fail "no window under the window manager"
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  wid=$(x_wait_window $game)
+  x_wait_prop "$wid" WM_STATE 'state: Normal'
+  x_geometry "$wid"
   x0=$X y0=$Y
-  xdotool mousemove $((X + 100)) $((Y + 15)) mousedown 1
-  sleep 0.3
-  xdotool mousemove $((X + 130)) $((Y + 35))
-  sleep 0.3
-  xdotool mousemove $((X + 140)) $((Y + 40))
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  [ "$X" = $((x0 + 40)) ] && [ "$Y" = $((y0 + 25)) ] || fail "window manager drag ended at $X,$Y from $x0,$y0"
+  # The press hands the drag to the window manager, which moves the window;
+  # the toolkit's move request starts from the pointer as last seen, which may
+  # already be a step or two past the press.
+  lag=$(x_drag "$wid" $((x0 + 100)) $((y0 + 15)) 40 25 1 2)
+  [ "$lag" = 0 ] || echo "e2e: the window manager picked the drag up $lag pixels past the press"
+  x_geometry "$wid"
   import -window root "$out/wm.png"
   xdotool mousemove $((X + 339)) $((Y + 15)) click 1
-  sleep 0.5
-  xprop -id "$wid" WM_STATE | grep -q Iconic || fail "_ did not minimise the window"
+  x_wait_prop "$wid" WM_STATE 'state: Iconic'
   kill "$game"
+  x_wait_exit "$game"
   wait "$game" 2>/dev/null || true
-  kill "$wm" 2>/dev/null || true
 fi
 echo "e2e: 1 passed, 0 failed"
