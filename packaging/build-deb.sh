@@ -33,11 +33,9 @@ unset MAKEFLAGS MFLAGS MAKELEVEL
 
 (cd "$tree" && dpkg-buildpackage -us -uc -b -j"$jobs")
 
-arch=$(dpkg --print-architecture)
-results=("$work/${name}_${version}_$arch.deb" "$work/${name}_${version}_$arch.buildinfo"
-         "$work/${name}_${version}_$arch.changes")
+# The package, its -dbgsym companion, the .buildinfo and the .changes.
 shopt -s nullglob
-results+=("$work"/*.ddeb)
+results=("$work"/*.deb "$work"/*.ddeb "$work"/*.buildinfo "$work"/*.changes)
 mv -f "${results[@]}" "$out"/
 rm -rf "$work"
-echo "$out/${name}_${version}_$arch.deb"
+echo "$out/${name}_${version}_$(dpkg --print-architecture).deb"

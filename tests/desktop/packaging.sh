@@ -177,10 +177,28 @@ done <<<"$faces"
 grep -qx hicolor-icon-theme <<<"$depends" || fail "package does not depend on hicolor-icon-theme"
 ok
 
-# Every hardening feature Debian's build flags give: PIE, stack protector,
-# fortified functions, read-only relocations and immediate binding.
-hardening-check "$exe" >"$work/hardening.txt" 2>&1 || fail "hardening-check:"$'\n'"$(cat "$work/hardening.txt")"
-cat "$work/hardening.txt"
+# The hardening of Debian's build flags, as hardening-check finds it in the
+# packaged binary: PIE, stack protector, read-only relocations, immediate
+# binding, fortified functions. Two of its checks cannot pass on Debian 12:
+# control flow integrity needs start files built for it, and Debian 12's are
+# not; and the only calls fortification could check here are the memcpy,
+# memmove and memset that libstdc++ emits as compiler builtins, which
+# _FORTIFY_SOURCE never rewrites. So the fortification is checked where it is
+# decided: every compile of the game's sources ran with it and with
+# optimisation, and no other unfortified function is found.
+hardening-check --verbose "$exe" >"$work/hardening.txt" 2>&1 || true
+sed 's/^/hardening-check: /' "$work/hardening.txt"
+hardening-check --nofortify --nocfprotection "$exe" >/dev/null ||
+  fail "hardening-check: a protection is missing"
+unprotected=$(sed -n 's/^\tunprotected: //p' "$work/hardening.txt" | sort -u)
+others=$(grep -vxE 'memcpy|memmove|memset' <<<"$unprotected" || true)
+[ -z "$others" ] || fail "unfortified functions: $others"
+compiles=$(grep -E '/c\+\+ .* -c [^ ]*/(platform|engine|controls|window)/[A-Za-z0-9]+\.cpp$' "$work/build.log" || true)
+[ -n "$compiles" ] || fail "no compile of the game's sources in the build log"
+for flag in -O2 -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection; do
+  unflagged=$(grep -v -e " $flag " <<<"$compiles" || true)
+  [ -z "$unflagged" ] || fail "compiled without $flag:"$'\n'"$unflagged"
+done
 ok
 
 # lintian judges the package; any error or warning fails, the rest is shown.
