@@ -129,12 +129,14 @@ ran=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*Passed.*/\1/p' "$wo
 ok
 
 # The plain install's files, with the game in /usr/games, the manual page
-# compressed, and the copyright and changelog Debian requires.
+# compressed, the copyright and changelog Debian requires, and lintian's
+# overrides.
 packed=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||')
 expected_deb=$(
   sed 's|^usr/bin/|usr/games/|; s|^usr/share/man/man6/galdrix.6$|&.gz|' <<<"$expected"
   echo usr/share/doc/galdrix/copyright
   echo usr/share/doc/galdrix/changelog.Debian.gz
+  echo usr/share/lintian/overrides/galdrix
 )
 [ "$(sort <<<"$expected_deb")" = "$(sort <<<"$packed")" ] ||
   fail "package files differ:"$'\n'"$(diff <(sort <<<"$expected_deb") <(sort <<<"$packed"))"
