@@ -203,8 +203,10 @@ for flag in -O2 -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-prote
 done
 ok
 
-# lintian judges the package; any error or warning fails, the rest is shown.
-lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 ||
+# lintian judges the upload: the package, its -dbgsym companion and the
+# .buildinfo. Any error or warning fails; info and pedantic tags are shown.
+changes=$work/pkg/galdrix_${version}_$arch.changes
+lintian --pedantic --display-info --fail-on error,warning "$changes" >"$work/lintian.txt" 2>&1 ||
   fail "lintian:"$'\n'"$(cat "$work/lintian.txt")"
 ! grep -E '^[EW]: ' "$work/lintian.txt" || fail "lintian reports errors or warnings"
 sed 's/^/lintian: /' "$work/lintian.txt"
