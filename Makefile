@@ -31,9 +31,11 @@ run: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target galdrix -j $(JOBS)
 	./$(BUILD)/window/galdrix
 
-# Installs the program, its launcher, AppStream data and icons under PREFIX
-# (DESTDIR is honoured); `make uninstall` removes what the last install put
-# there. `make package` builds a Debian package in $(BUILD)/.
+# Installs the program, its manual page, launcher, AppStream data and icons
+# under PREFIX (DESTDIR is honoured); `make uninstall` removes what the last
+# install put there. `make package` builds the Debian package from debian/
+# with dpkg-buildpackage, working on a copy of the tree, and leaves the .deb
+# in $(BUILD)/.
 PREFIX ?= /usr/local
 .PHONY: install uninstall package
 
@@ -46,9 +48,8 @@ uninstall:
 	xargs -d '\n' rm -fv < $(BUILD)/installed-files.txt
 	rm -f $(BUILD)/installed-files.txt
 
-package: build
-	cd $(BUILD) && cpack -G DEB
-	@ls $(BUILD)/galdrix_*.deb
+package: deps
+	bash packaging/build-deb.sh $(BUILD) $(JOBS)
 
 # The plain build first, then the same suite again under ASan + UBSan, then a
 # compile-only Release build with clang: a warning that only the optimiser or

@@ -12,6 +12,7 @@ packages=(
   librsvg2-bin appstream desktop-file-utils dpkg-dev fontconfig
   weston qt6-wayland
   at-spi2-core dbus python3-pyatspi
+  build-essential debhelper lintian devscripts man-db
 )
 missing=()
 for p in "${packages[@]}"; do
