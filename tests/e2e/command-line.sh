@@ -17,7 +17,7 @@ run() {
   local envs=()
   while [ "$1" != -- ]; do envs+=("$1"); shift; done
   shift
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "${envs[@]}" \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u XDG_RUNTIME_DIR "${envs[@]}" \
     timeout 20 "$exe" "$@" >"$out/stdout" 2>"$out/stderr"
   status=$?
   stdout=$(cat "$out/stdout")
