@@ -180,17 +180,17 @@ grep -qx hicolor-icon-theme <<<"$depends" || fail "package does not depend on hi
 ok
 
 # The hardening of Debian's build flags, as hardening-check finds it in the
-# packaged binary: PIE, stack protector, read-only relocations, immediate
-# binding, fortified functions. Two of its checks cannot pass on Debian 12:
-# control flow integrity needs start files built for it, and Debian 12's are
-# not; and the only calls fortification could check here are the memcpy,
-# memmove and memset that libstdc++ emits as compiler builtins, which
-# _FORTIFY_SOURCE never rewrites. So the fortification is checked where it is
-# decided: every compile of the game's sources ran with it and with
-# optimisation, and no other unfortified function is found.
+# packaged binary: PIE, stack protector, fortified functions, read-only
+# relocations, immediate binding. Its control-flow check cannot pass on
+# Debian 12: that needs start files built for it, and Debian 12's are not
+# (their notes carry no IBT or shadow-stack feature), so the linker drops the
+# mark from every program. The memcpy, memmove and memset that libstdc++ emits
+# as compiler builtins stay unfortified, as _FORTIFY_SOURCE never rewrites
+# them; any other unfortified call is a fault. Every compile of the game's
+# sources must have run with optimisation and the protections.
 hardening-check --verbose "$exe" >"$work/hardening.txt" 2>&1 || true
 sed 's/^/hardening-check: /' "$work/hardening.txt"
-hardening-check --nofortify --nocfprotection "$exe" >/dev/null ||
+hardening-check --nocfprotection "$exe" >/dev/null ||
   fail "hardening-check: a protection is missing"
 unprotected=$(sed -n 's/^\tunprotected: //p' "$work/hardening.txt" | sort -u)
 others=$(grep -vxE 'memcpy|memmove|memset' <<<"$unprotected" || true)
