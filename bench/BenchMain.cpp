@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "Forms.h"
@@ -18,10 +20,8 @@ public:
     {
         std::vector<Run> Runs = Reports;
         for (Run& R : Runs) {
-            const auto Mark = R.counters.find(FrameShareCounter);
-            if (Mark == R.counters.end())
+            if (!FrameShareFigures().contains(R.run_name.function_name))
                 continue;
-            R.counters.erase(Mark);
             // Mean, median and deviation are times as well; the coefficient of
             // variation is not.
             const bool IsTime = R.run_type == Run::RT_Iteration || R.aggregate_unit == benchmark::kTime;
@@ -36,16 +36,32 @@ public:
     }
 };
 
+// The table above stands in for the console format only: any other
+// --benchmark_format gets the library's own reporter. Read before the library
+// takes its flags out of the arguments; the last one given counts.
+bool WantsConsole(int argc, char** argv)
+{
+    constexpr std::string_view Flag = "--benchmark_format=";
+    std::string_view Format = "console";
+    for (int I = 1; I < argc; ++I) {
+        const std::string_view Arg = argv[I];
+        if (Arg.starts_with(Flag))
+            Format = Arg.substr(Flag.size());
+    }
+    return Format == "console";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const bool Console = WantsConsole(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Application->Initialize();
     TFrameShareReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
+    benchmark::RunSpecifiedBenchmarks(Console ? &Reporter : nullptr);
     benchmark::Shutdown();
     Application->DestroyForms();
     return 0;

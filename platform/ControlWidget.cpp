@@ -36,6 +36,8 @@ TShiftState ToShift(const QMouseEvent& Event)
 
 }  // namespace
 
+std::function<void(TControl& Control)> PaintObserver;
+
 TControlWidget::TControlWidget(TControl& Control) : FControl(Control)
 {
     setAttribute(Qt::WA_NoSystemBackground);
@@ -45,7 +47,13 @@ TControlWidget::TControlWidget(TControl& Control) : FControl(Control)
 void TControlWidget::paintEvent(QPaintEvent* Event)
 {
     (void)Event;
-    const TSurface* Surface = FControl.Impl().Surface;
+    // About to be seen: a paint held back while the control could not be
+    // seen happens now, once. This event shows the result; no other is due.
+    TControlImpl& Impl = FControl.Impl();
+    Impl.InPaintEvent = true;
+    Application->Dispatch([this] { FControl.PaintIfPending(); });
+    Impl.InPaintEvent = false;
+    const TSurface* Surface = Impl.Surface;
     if (!Surface || Surface->Image.isNull())
         return;
     // The surface already holds device pixels; should the screen be denser

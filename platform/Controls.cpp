@@ -19,6 +19,9 @@ TControl::TControl(TComponent* AOwner)
         if (!FImpl->Deferred)
             Invalidate();
     };
+    // Drawing on a control, or reading it, first brings it up to date, so a
+    // paint held back while it could not be seen never lands on top.
+    FSurface->Prepare = [this] { PaintIfPending(); };
     FFont.OnChange = [this] {
         FParentFont = false;
         FontChanged();
@@ -89,7 +92,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     }
     if (Resized) {
         FSurface->Resize(FWidth, FHeight);
-        Repaint();
+        RequestPaint();
     }
 }
 
@@ -110,7 +113,7 @@ void TControl::SetEnabled(bool Value)
 void TControl::SetColor(TColor Value)
 {
     FColor = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void TControl::SetCaption(const std::string& Value)
@@ -138,14 +141,14 @@ void TControl::ParentFontChanged(const TFont& ParentFont)
 
 void TControl::FontChanged()
 {
-    Repaint();
+    RequestPaint();
 }
 
 void TControl::Loaded()
 {
-    // A form repaints everything it owns once it has finished loading.
+    // A form asks for everything it owns once it has finished loading.
     if (!Owner() || !Owner()->IsLoading())
-        Repaint();
+        RequestPaint();
 }
 
 void TControl::EraseBackground()
@@ -155,8 +158,16 @@ void TControl::EraseBackground()
 
 void TControl::Repaint()
 {
-    if (IsLoading())
+    if (IsLoading()) {
+        MarkPending();
         return;
+    }
+    PaintNow();
+}
+
+void TControl::PaintNow()
+{
+    FPaintPending = false;
     FImpl->Deferred = true;
     EraseBackground();
     try {
@@ -167,11 +178,41 @@ void TControl::Repaint()
         throw;
     }
     FImpl->Deferred = false;
+    if (PaintObserver)
+        PaintObserver(*this);
     Invalidate();
+}
+
+void TControl::RequestPaint()
+{
+    if (!IsLoading() && Showing())
+        Repaint();
+    else
+        MarkPending();
+}
+
+void TControl::MarkPending() { FPaintPending = true; }
+
+bool TControl::Showing() const
+{
+    for (const TControl* C = this; C; C = C->FParent) {
+        if (!C->FVisible)
+            return false;
+    }
+    return true;
+}
+
+void TControl::PaintIfPending()
+{
+    // Not from inside this control's own paint, and never while loading.
+    if (FPaintPending && !FImpl->Deferred && !IsLoading())
+        PaintNow();
 }
 
 void TControl::Invalidate()
 {
+    if (FImpl->InPaintEvent)
+        return;
     if (TControlWidget* Widget = FImpl->Widget)
         Widget->update();
 }
@@ -214,11 +255,22 @@ TWinControl::~TWinControl()
 
 void TWinControl::Repaint()
 {
-    if (IsLoading())
+    if (IsLoading()) {
+        MarkPending();
         return;
+    }
     TControl::Repaint();
     for (TControl* Child : FControls)
         Child->Repaint();
+}
+
+void TWinControl::MarkPending()
+{
+    // Repainting a windowed control repaints its children, so holding it back
+    // holds them back too.
+    TControl::MarkPending();
+    for (TControl* Child : FControls)
+        Child->MarkPending();
 }
 
 void TWinControl::FontChanged()
@@ -247,20 +299,26 @@ void TLabel::SetAutoSize(bool Value)
 void TLabel::SetTransparent(bool Value)
 {
     FTransparent = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void TLabel::AdjustSize()
 {
+    // A stored layout sets caption and font one after the other: measure the
+    // text once, when loading ends.
+    if (IsLoading()) {
+        MarkPending();
+        return;
+    }
     if (!FAutoSize) {
-        Repaint();
+        RequestPaint();
         return;
     }
     Canvas()->Font().Assign(Font());
     const int W = Caption().empty() ? 0 : Canvas()->TextWidth(Caption());
     const int H = Canvas()->TextHeight(Caption());
     if (W == Width() && H == Height())
-        Repaint();
+        RequestPaint();
     else
         SetBounds(Left(), Top(), W, H);
 }
@@ -268,6 +326,9 @@ void TLabel::AdjustSize()
 void TLabel::TextChanged() { AdjustSize(); }
 
 void TLabel::FontChanged() { AdjustSize(); }
+
+// Sizing to the text asks for the paint as well.
+void TLabel::Loaded() { AdjustSize(); }
 
 void TLabel::Paint()
 {

@@ -5,8 +5,11 @@
 // shows wherever they draw nothing; windowed ones (TWinControl) are filled with
 // their Color and hold children, which lie above them.
 //
-// Paint is called by Repaint: when a control's size changes, when a form ends
-// loading and whenever the control itself asks. Nothing paints while loading.
+// Paint is called by Repaint. A change of look (a property write, a new size,
+// the end of loading) asks through RequestPaint: a control that can be seen
+// repaints at once, one that cannot yet (its form still loading or hidden)
+// paints once, when it is about to be seen or its canvas is used. So a window
+// built while hidden paints each control once, at its first showing.
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,10 +89,21 @@ public:
 
     TCanvas* Canvas() { return FCanvas.get(); }
 
-    // Redraws at once: clears the surface (transparent, or Color for windowed
-    // controls), calls Paint, and schedules the screen update. Does nothing
-    // while loading.
+    // Redraws at once, seen or not: clears the surface (transparent, or Color
+    // for windowed controls), calls Paint, and schedules the screen update.
+    // While loading it only marks the control, as RequestPaint does.
     virtual void Repaint();
+    // What a change of look asks for: Repaint at once while the control can
+    // be seen; otherwise the control (and a windowed one's children) is only
+    // marked, and paints once before it is next shown or drawn on or read.
+    void RequestPaint();
+    // True unless the control, or a window it lies in, is hidden. A control
+    // outside any window counts as seen: nothing would ever show it, and its
+    // owner reads its surface directly.
+    bool Showing() const;
+    // Paints now if a paint is pending; the screen and the canvas call it
+    // before they use the surface.
+    void PaintIfPending();
     // Schedules a screen update of what the surface already holds.
     void Invalidate();
 
@@ -128,11 +142,15 @@ protected:
     void Loaded() override;
     // Replaces the surface's clearing before Paint.
     virtual void EraseBackground();
+    // Marks this control (a windowed one: with its children) as to be painted.
+    virtual void MarkPending();
 
 private:
     friend class TWinControl;
     friend class TControlWidget;
     void ParentFontChanged(const TFont& ParentFont);
+    // Erase, Paint and screen update of this control alone.
+    void PaintNow();
 
     std::unique_ptr<TControlImpl> FImpl;
     std::unique_ptr<TSurface> FSurface;
@@ -153,6 +171,8 @@ private:
     int FCursor = 0;
     std::string FHint;
     bool FShowHint = false;
+    // Nothing has been painted yet, or a change is waiting to be seen.
+    bool FPaintPending = true;
 };
 
 // A control without a window of its own: transparent where it draws nothing.
@@ -175,6 +195,7 @@ public:
 protected:
     bool IsWindowed() const override { return true; }
     void FontChanged() override;
+    void MarkPending() override;
 
 private:
     friend class TControl;
@@ -208,6 +229,7 @@ protected:
     void Paint() override;
     void TextChanged() override;
     void FontChanged() override;
+    void Loaded() override;
 
 private:
     void AdjustSize();

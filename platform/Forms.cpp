@@ -218,5 +218,5 @@ void TForm::TextChanged()
 
 void TForm::Loaded()
 {
-    Repaint();
+    RequestPaint();
 }

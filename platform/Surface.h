@@ -28,6 +28,8 @@ public:
     int Height() const { return FHeight; }
     int Scale() const { return FScale; }
     void NotifyChanged() { if (Changed) Changed(); }
+    // Before the pixels are drawn on or read.
+    void Use() { if (Prepare) Prepare(); }
 
     // The smallest whole number of device pixels per logical pixel that
     // covers every screen (1 before the toolkit is up).
@@ -38,6 +40,9 @@ public:
     QImage Image;
     // Told after every drawing operation, so the screen can follow.
     std::function<void()> Changed;
+    // Asked before every drawing operation and read, so that a paint its
+    // owner still holds back comes first.
+    std::function<void()> Prepare;
 
 private:
     int FWidth = 0;
