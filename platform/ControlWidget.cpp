@@ -54,7 +54,10 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     Application->Dispatch([this] { FControl.PaintIfPending(); });
     Impl.InPaintEvent = false;
     const TSurface* Surface = Impl.Surface;
-    if (!Surface || Surface->Image.isNull())
+    if (!Surface)
+        return;
+    const bool Uniform = Surface->IsUniform();
+    if (Uniform ? qAlpha(Surface->UniformColor()) == 0 : Surface->Image.isNull())
         return;
     // The surface already holds device pixels; should the screen be denser
     // still, every pixel becomes a crisp square rather than a blur.
@@ -64,7 +67,11 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     // shows what lies behind where nothing is drawn.
     if (const QRegion Shape = window()->mask(); !Shape.isEmpty())
         Painter.setClipRegion(Shape.translated(-mapTo(window(), QPoint(0, 0))));
-    Painter.drawImage(QRect(0, 0, Surface->Width(), Surface->Height()), Surface->Image);
+    const QRect Area(0, 0, Surface->Width(), Surface->Height());
+    if (Uniform)
+        Painter.fillRect(Area, QColor::fromRgba(qUnpremultiply(Surface->UniformColor())));
+    else
+        Painter.drawImage(Area, Surface->Image);
 }
 
 void TControlWidget::mousePressEvent(QMouseEvent* Event)

@@ -187,6 +187,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
     const QString S = QString::fromStdString(Text);
     Record(TFigure{TFigureKind::Text, Rect(X, Y, X + Metrics.horizontalAdvance(S), Y + Metrics.height()), 0, 0,
                    FBrush.Color, Text});
+    FSurface.Realize();
     if (FSurface.Image.isNull())
         return;
     QPainter Painter(&FSurface.Image);
@@ -213,6 +214,8 @@ int TCanvas::TextHeight(const std::string& Text) const
 TBitmap::TBitmap(int Width, int Height)
     : FSurface(std::make_unique<TSurface>(Width, Height)), FCanvas(std::make_unique<TCanvas>(*FSurface))
 {
+    // Its pixels are handed out as an image, so it has one from the start.
+    FSurface->Realize();
 }
 
 TBitmap::~TBitmap() = default;
