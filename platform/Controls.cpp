@@ -71,6 +71,8 @@ void TControl::SetParent(TWinControl* AParent)
     }
     if (FParentFont)
         ParentFontChanged(FParent->FFont);
+    if (Showing())
+        SettleSizes();
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -99,6 +101,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 void TControl::SetVisible(bool Value)
 {
     FVisible = Value;
+    if (Value)
+        SettleSizes();
     if (TControlWidget* Widget = FImpl->Widget; Widget && (FParent || Widget->isWindow()))
         Widget->setVisible(Value);
 }
@@ -167,6 +171,7 @@ void TControl::Repaint()
 
 void TControl::PaintNow()
 {
+    SettleSize();
     FPaintPending = false;
     FImpl->Deferred = true;
     EraseBackground();
@@ -192,6 +197,12 @@ void TControl::RequestPaint()
 }
 
 void TControl::MarkPending() { FPaintPending = true; }
+
+void TControl::MeasureNow()
+{
+    FSizePending = false;
+    MeasureSize();
+}
 
 bool TControl::Showing() const
 {
@@ -273,6 +284,13 @@ void TWinControl::MarkPending()
         Child->MarkPending();
 }
 
+void TWinControl::SettleSizes()
+{
+    TControl::SettleSizes();
+    for (TControl* Child : FControls)
+        Child->SettleSizes();
+}
+
 void TWinControl::FontChanged()
 {
     TControl::FontChanged();
@@ -304,16 +322,24 @@ void TLabel::SetTransparent(bool Value)
 
 void TLabel::AdjustSize()
 {
-    // A stored layout sets caption and font one after the other: measure the
-    // text once, when loading ends.
-    if (IsLoading()) {
-        MarkPending();
-        return;
-    }
     if (!FAutoSize) {
         RequestPaint();
         return;
     }
+    // A stored layout sets caption and font one after the other, and a hidden
+    // window may never be shown: measure the text once, when it matters.
+    if (IsLoading() || !Showing()) {
+        DeferSize();
+        MarkPending();
+        return;
+    }
+    MeasureNow();
+}
+
+void TLabel::MeasureSize()
+{
+    if (!FAutoSize)
+        return;
     Canvas()->Font().Assign(Font());
     const int W = Caption().empty() ? 0 : Canvas()->TextWidth(Caption());
     const int H = Canvas()->TextHeight(Caption());

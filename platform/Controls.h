@@ -48,8 +48,8 @@ public:
 
     int Left() const { return FLeft; }
     int Top() const { return FTop; }
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
+    int Width() const { SettleSize(); return FWidth; }
+    int Height() const { SettleSize(); return FHeight; }
     void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
     void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
     void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
@@ -58,7 +58,11 @@ public:
     TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
 
     bool Visible() const { return FVisible; }
+    // Showing measures first what waits to be measured.
     void SetVisible(bool Value);
+    // Measures now what waits to be measured (a label's text) in this control
+    // and in those it holds: before they are shown or their sizes read.
+    virtual void SettleSizes() { SettleSize(); }
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value);
 
@@ -144,6 +148,13 @@ protected:
     virtual void EraseBackground();
     // Marks this control (a windowed one: with its children) as to be painted.
     virtual void MarkPending();
+    // A size that comes from measuring (a label's text) may wait while the
+    // control cannot be seen: DeferSize marks it, MeasureSize is called once
+    // the size is read, painted or about to be seen.
+    void DeferSize() { FSizePending = true; }
+    virtual void MeasureSize() {}
+    // MeasureSize at once; nothing waits any more.
+    void MeasureNow();
 
 private:
     friend class TWinControl;
@@ -151,6 +162,11 @@ private:
     void ParentFontChanged(const TFont& ParentFont);
     // Erase, Paint and screen update of this control alone.
     void PaintNow();
+    void SettleSize() const
+    {
+        if (FSizePending)
+            const_cast<TControl*>(this)->MeasureNow();
+    }
 
     std::unique_ptr<TControlImpl> FImpl;
     std::unique_ptr<TSurface> FSurface;
@@ -173,6 +189,7 @@ private:
     bool FShowHint = false;
     // Nothing has been painted yet, or a change is waiting to be seen.
     bool FPaintPending = true;
+    bool FSizePending = false;
 };
 
 // A control without a window of its own: transparent where it draws nothing.
@@ -191,6 +208,7 @@ public:
     void SetTabOrder(int Value) { FTabOrder = Value; }
     // Repaints itself and then every child, as a windowed control does.
     void Repaint() override;
+    void SettleSizes() override;
 
 protected:
     bool IsWindowed() const override { return true; }
@@ -230,6 +248,7 @@ protected:
     void TextChanged() override;
     void FontChanged() override;
     void Loaded() override;
+    void MeasureSize() override;
 
 private:
     void AdjustSize();

@@ -82,6 +82,7 @@ void SetCursorPos(int X, int Y) { QCursor::setPos(X, Y); }
 std::unique_ptr<TBitmap> GrabWindow(TForm& Form)
 {
     auto Result = std::make_unique<TBitmap>(Form.Width(), Form.Height());
+    Form.SettleSizes();
     if (QWidget* Widget = Form.Impl().Widget) {
         // Render ignores the window's shape, so the picture shows the whole client area.
         const QRegion Mask = Widget->mask();
