@@ -55,7 +55,7 @@ public:
     void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
     void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
+    TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
 
     bool Visible() const { return FVisible; }
     // Showing measures first what waits to be measured.
