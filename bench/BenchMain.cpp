@@ -3,6 +3,8 @@
 // chosen by `make bench`.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,8 @@ namespace {
 // share of a 60 Hz frame (16.7 ms) one operation takes, by wall-clock time.
 class TFrameShareReporter final : public benchmark::ConsoleReporter {
 public:
+    explicit TFrameShareReporter(OutputOptions Options) : ConsoleReporter(Options) {}
+
     void ReportRuns(const std::vector<Run>& Reports) override
     {
         std::vector<Run> Runs = Reports;
@@ -36,31 +40,36 @@ public:
     }
 };
 
-// The table above stands in for the console format only: any other
-// --benchmark_format gets the library's own reporter. Read before the library
-// takes its flags out of the arguments; the last one given counts.
-bool WantsConsole(int argc, char** argv)
+// The value of the library's flag Name as given (the last one counts), read
+// before the library takes its flags out of the arguments.
+std::string_view FlagValue(int argc, char** argv, std::string_view Name, std::string_view Default)
 {
-    constexpr std::string_view Flag = "--benchmark_format=";
-    std::string_view Format = "console";
+    std::string_view Value = Default;
     for (int I = 1; I < argc; ++I) {
         const std::string_view Arg = argv[I];
-        if (Arg.starts_with(Flag))
-            Format = Arg.substr(Flag.size());
+        if (Arg.size() > Name.size() + 2 && Arg.starts_with("--") && Arg.substr(2, Name.size()) == Name &&
+            Arg[Name.size() + 2] == '=')
+            Value = Arg.substr(Name.size() + 3);
     }
-    return Format == "console";
+    return Value;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const bool Console = WantsConsole(argc, argv);
+    // The table above stands in for the console format only: any other
+    // format gets the library's own reporter. Colours as the library's own
+    // console would have them.
+    const bool Console = FlagValue(argc, argv, "benchmark_format", "console") == "console";
+    const std::string_view Colour = FlagValue(argc, argv, "benchmark_color", "auto");
+    const bool Coloured = Colour == "auto" ? isatty(STDOUT_FILENO) != 0 : (Colour == "true" || Colour == "yes");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Application->Initialize();
-    TFrameShareReporter Reporter;
+    TFrameShareReporter Reporter(Coloured ? benchmark::ConsoleReporter::OO_ColorTabular
+                                          : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(Console ? &Reporter : nullptr);
     benchmark::Shutdown();
     Application->DestroyForms();
