@@ -4,14 +4,26 @@
 // fixed seed, and the share of a 60 Hz frame that a figure takes.
 #include <benchmark/benchmark.h>
 
+#include <set>
+#include <string>
+
 #include "Drommel.h"
 #include "SysUtils.h"
 #include "Unit1.h"
 
-// Marks a figure as one that concerns painting: the console table then shows
-// it also as a share of a 60 Hz frame (16.7 ms).
-inline constexpr const char* FrameShareCounter = "frame";
-inline void ReportFrameShare(benchmark::State& State) { State.counters[FrameShareCounter] = 1; }
+// The figures that concern painting: the console table also shows them as a
+// share of a 60 Hz frame (16.7 ms). Kept out of the figures themselves, so the
+// machine-readable formats stay exactly the library's.
+inline std::set<std::string>& FrameShareFigures()
+{
+    static std::set<std::string> Names;
+    return Names;
+}
+// BENCHMARK for a figure that concerns painting.
+#define PAINT_BENCHMARK(Function)                                                   \
+    [[maybe_unused]] static const bool Function##ConcernsPainting =                 \
+        FrameShareFigures().insert(#Function).second;                               \
+    BENCHMARK(Function)
 
 class TGameWell {
 public:

@@ -28,9 +28,8 @@ void BM_MoveSideways(benchmark::State& State)
         benchmark::DoNotOptimize(Left ? W.D.MoveLeft() : W.D.MoveRight());
         Left = !Left;
     }
-    ReportFrameShare(State);
 }
-BENCHMARK(BM_MoveSideways)->Unit(benchmark::kMicrosecond);
+PAINT_BENCHMARK(BM_MoveSideways)->Unit(benchmark::kMicrosecond);
 
 void BM_Rotate(benchmark::State& State)
 {
@@ -40,9 +39,8 @@ void BM_Rotate(benchmark::State& State)
         W.D.MoveDown();
     for (auto _ : State)
         W.D.Rotate(0);
-    ReportFrameShare(State);
 }
-BENCHMARK(BM_Rotate)->Unit(benchmark::kMicrosecond);
+PAINT_BENCHMARK(BM_Rotate)->Unit(benchmark::kMicrosecond);
 
 // One row down without landing; the piece goes back to the top (untimed)
 // before it would land.
@@ -58,9 +56,8 @@ void BM_MoveDownWithoutLanding(benchmark::State& State)
         }
         benchmark::DoNotOptimize(W.D.MoveDown());
     }
-    ReportFrameShare(State);
 }
-BENCHMARK(BM_MoveDownWithoutLanding)->Unit(benchmark::kMicrosecond);
+PAINT_BENCHMARK(BM_MoveDownWithoutLanding)->Unit(benchmark::kMicrosecond);
 
 // The bottom four rows are full but for the last column, where a vertical
 // "Stick" rests; the timed MoveDown lands it: cells written, four rows
@@ -87,9 +84,8 @@ void BM_LandingRemovesFourRows(benchmark::State& State)
     }
     if (Removed != 4)
         State.SkipWithError("the landing did not remove four rows");
-    ReportFrameShare(State);
 }
-BENCHMARK(BM_LandingRemovesFourRows)->Unit(benchmark::kMicrosecond);
+PAINT_BENCHMARK(BM_LandingRemovesFourRows)->Unit(benchmark::kMicrosecond);
 
 // A whole game from NewGame to the end, every iteration the same one: random
 // digits as a careless player types them between ticks, until a piece lands

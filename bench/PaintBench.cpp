@@ -35,9 +35,8 @@ void BM_WellRepaint(benchmark::State& State)
                 W.D.SetCells(Col, Row, 1 + (Col + Row) % 10);
     for (auto _ : State)
         W.D.Repaint();
-    ReportFrameShare(State);
 }
-BENCHMARK(BM_WellRepaint)->Unit(benchmark::kMicrosecond);
+PAINT_BENCHMARK(BM_WellRepaint)->Unit(benchmark::kMicrosecond);
 
 // The painting of one move alone: the piece's cells erased, then drawn.
 void BM_MoveEraseDraw(benchmark::State& State)
@@ -50,9 +49,8 @@ void BM_MoveEraseDraw(benchmark::State& State)
         W.D.EraseCurrentPiece();
         W.D.DrawCurrentPiece();
     }
-    ReportFrameShare(State);
 }
-BENCHMARK(BM_MoveEraseDraw)->Unit(benchmark::kMicrosecond);
+PAINT_BENCHMARK(BM_MoveEraseDraw)->Unit(benchmark::kMicrosecond);
 
 // The well's panel as the main window has it, alone (no children).
 void BM_Panel288x374(benchmark::State& State)
@@ -69,9 +67,8 @@ void BM_Panel288x374(benchmark::State& State)
     P.SetColorLuz(clAqua);
     for (auto _ : State)
         P.Repaint();
-    ReportFrameShare(State);
 }
-BENCHMARK(BM_Panel288x374)->Unit(benchmark::kMicrosecond);
+PAINT_BENCHMARK(BM_Panel288x374)->Unit(benchmark::kMicrosecond);
 
 // A button as created (80 x 40, bevel 4) with a caption.
 void BM_Button80x40(benchmark::State& State)
@@ -80,9 +77,8 @@ void BM_Button80x40(benchmark::State& State)
     B.SetCaption("Jugar");
     for (auto _ : State)
         B.Repaint();
-    ReportFrameShare(State);
 }
-BENCHMARK(BM_Button80x40)->Unit(benchmark::kMicrosecond);
+PAINT_BENCHMARK(BM_Button80x40)->Unit(benchmark::kMicrosecond);
 
 // The main window's title strip.
 void BM_TitleButton288x31(benchmark::State& State)
@@ -90,9 +86,8 @@ void BM_TitleButton288x31(benchmark::State& State)
     THiperBoton& Title = *MainWindow().HiperBoton1;
     for (auto _ : State)
         Title.Repaint();
-    ReportFrameShare(State);
 }
-BENCHMARK(BM_TitleButton288x31)->Unit(benchmark::kMicrosecond);
+PAINT_BENCHMARK(BM_TitleButton288x31)->Unit(benchmark::kMicrosecond);
 
 // Every control of the main window paints itself once.
 void BM_MainWindowRepaint(benchmark::State& State)
@@ -100,9 +95,8 @@ void BM_MainWindowRepaint(benchmark::State& State)
     TForm1& F = MainWindow();
     for (auto _ : State)
         F.Repaint();
-    ReportFrameShare(State);
 }
-BENCHMARK(BM_MainWindowRepaint)->Unit(benchmark::kMillisecond);
+PAINT_BENCHMARK(BM_MainWindowRepaint)->Unit(benchmark::kMillisecond);
 
 // The same, then the screen's picture composed from all the surfaces, as the
 // window's paint events do it.
@@ -113,9 +107,8 @@ void BM_MainWindowRepaintAndCompose(benchmark::State& State)
         F.Repaint();
         benchmark::DoNotOptimize(GrabWindow(F));
     }
-    ReportFrameShare(State);
 }
-BENCHMARK(BM_MainWindowRepaintAndCompose)->Unit(benchmark::kMillisecond);
+PAINT_BENCHMARK(BM_MainWindowRepaintAndCompose)->Unit(benchmark::kMillisecond);
 
 // One digit typed in the running window, as the player moves: "4" and "6" in
 // turn, through the form's key handler, painting included.
@@ -132,9 +125,8 @@ void BM_WindowKeyMove(benchmark::State& State)
         F.FormKeyPress(&F, Keys[K]);
         K ^= 1;
     }
-    ReportFrameShare(State);
 }
-BENCHMARK(BM_WindowKeyMove)->Unit(benchmark::kMicrosecond);
+PAINT_BENCHMARK(BM_WindowKeyMove)->Unit(benchmark::kMicrosecond);
 
 // A landing in the running window that removes four rows: the window scores
 // them and rewrites its labels, the well repaints, the preview boxes are
@@ -163,8 +155,7 @@ void BM_WindowLandingRemovesFourRows(benchmark::State& State)
             State.SkipWithError("the landing did not remove four rows");
         State.ResumeTiming();
     }
-    ReportFrameShare(State);
 }
-BENCHMARK(BM_WindowLandingRemovesFourRows)->Unit(benchmark::kMicrosecond);
+PAINT_BENCHMARK(BM_WindowLandingRemovesFourRows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -64,68 +64,68 @@ THiperBoton::THiperBoton(TComponent* AOwner) : TGraphicControl(AOwner)
 void THiperBoton::SetRedondeoWidth(TPorciento Value)
 {
     FRedondeoWidth = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperBoton::SetRedondeoHeight(TPorciento Value)
 {
     FRedondeoHeight = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperBoton::SetColorDesde(TColor Value)
 {
     FColorDesde = Value;
     FColorActual = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperBoton::SetColorHasta(TColor Value)
 {
     FColorHasta = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperBoton::SetColorMouseEncima(TColor Value)
 {
     FColorMouseEncima = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperBoton::SetCaption(const std::string& Value)
 {
     FCaption = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperBoton::SetAnchoBorde(TBorde Value)
 {
     FAnchoBorde = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperBoton::SetColorOver(TColor Value)
 {
     FColorOver = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperBoton::SetColorNotOver(TColor Value)
 {
     FColorNotOver = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperBoton::SetCambioAlClickear(bool Value)
 {
     FCambioAlClickear = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperBoton::SetCambioAlPasar(bool Value)
 {
     FCambioAlPasar = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperBoton::Paint()

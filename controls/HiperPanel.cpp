@@ -39,49 +39,49 @@ THiperPanel::THiperPanel(TComponent* AOwner) : TPanel(AOwner)
 void THiperPanel::SetRedondeoWidth(TPorciento Value)
 {
     FRedondeoWidth = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperPanel::SetRedondeoHeight(TPorciento Value)
 {
     FRedondeoHeight = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperPanel::SetAnchoInteriorW(TBorde Value)
 {
     FAnchoInteriorW = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperPanel::SetAnchoInteriorH(TBorde Value)
 {
     FAnchoInteriorH = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperPanel::SetBorde(TBorde Value)
 {
     FBorde = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperPanel::SetColorBorde(TColor Value)
 {
     FColorBorde = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperPanel::SetColorFondo(TColor Value)
 {
     FColorFondo = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperPanel::SetColorLuz(TColor Value)
 {
     FColorLuz = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void THiperPanel::Paint()

@@ -23,7 +23,8 @@ public:
     explicit THiperPanel(TComponent* AOwner);
 
     // Each write stores the value as given, without range check or comparison
-    // with the value held, and repaints at once.
+    // with the value held, and repaints at once while the control can be seen
+    // (otherwise once, before it is next seen).
     TPorciento RedondeoWidth() const { return FRedondeoWidth; }
     void SetRedondeoWidth(TPorciento Value);
     TPorciento RedondeoHeight() const { return FRedondeoHeight; }

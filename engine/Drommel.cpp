@@ -39,7 +39,7 @@ TDrommel::~TDrommel() = default;
 void TDrommel::SetGridColor(TColor Value)
 {
     FGridColor = Value;
-    RepaintWell();
+    RequestPaint();
 }
 
 void TDrommel::SetBlockSize(std::uint8_t Value)
@@ -69,7 +69,7 @@ void TDrommel::SetColumns(std::uint8_t Value)
 void TDrommel::SetDrawGrid(bool Value)
 {
     FDrawGrid = Value;
-    RepaintWell();
+    RequestPaint();
 }
 
 void TDrommel::SetPieces(const TStringList& Value)

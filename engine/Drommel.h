@@ -28,7 +28,8 @@ public:
     TAccessibleRole AccessibleRole() const override { return TAccessibleRole::GameArea; }
 
     // --- Properties. Color and Anchors are the base control's: writing Color
-    // stores it and repaints at once, pieces keeping their colours.
+    // stores it and repaints at once (in a hidden window: once, before it is
+    // next seen), pieces keeping their colours; so do the grid writes.
     TColor GridColor() const { return FGridColor; }
     void SetGridColor(TColor Value);
     // Block size, rows, columns and the piece list are fixed while a game is

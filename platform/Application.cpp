@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QWindow>
 #include <cstdio>
@@ -249,7 +250,12 @@ void TApplication::Initialize(int& Argc, char** Argv)
     // Docks and Wayland compositors match windows to the installed launcher
     // and its icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(GALDRIX_APP_ID));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GALDRIX_APP_ID)));
+    // Without the game's own icon installed there is nothing to look up, and
+    // the look-up would read every theme's index and scan its folders.
+    if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                QStringLiteral("icons/hicolor/scalable/apps/" GALDRIX_APP_ID ".svg"))
+             .isEmpty())
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GALDRIX_APP_ID)));
     InstallAccessibility();
     if (!CaptionDrag) {
         CaptionDrag = new TCaptionDrag;

@@ -25,8 +25,10 @@ TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner)
 {
     if (FOwner) {
         FOwner->FComponents.push_back(this);
-        // What a designer creates on its form is in design mode from the start.
-        FState |= FOwner->FState & csDesigning;
+        // What a designer creates on its form is in design mode from the
+        // start, and what a form creates while reading its stored layout is
+        // being read with it.
+        FState |= FOwner->FState & (csDesigning | csLoading);
     }
 }
 

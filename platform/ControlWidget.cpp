@@ -85,6 +85,8 @@ Word VirtualKey(const QKeyEvent& Event)
 
 }  // namespace
 
+std::function<void(TControl& Control)> PaintObserver;
+
 TControlWidget::TControlWidget(TControl& Control) : FControl(Control)
 {
     setAttribute(Qt::WA_NoSystemBackground);
@@ -94,8 +96,17 @@ TControlWidget::TControlWidget(TControl& Control) : FControl(Control)
 void TControlWidget::paintEvent(QPaintEvent* Event)
 {
     (void)Event;
-    const TSurface* Surface = FControl.Impl().Surface;
-    if (!Surface || Surface->Image.isNull())
+    // About to be seen: a paint held back while the control could not be
+    // seen happens now, once. This event shows the result; no other is due.
+    TControlImpl& Impl = FControl.Impl();
+    Impl.InPaintEvent = true;
+    Application->Dispatch([this] { FControl.PaintIfPending(); });
+    Impl.InPaintEvent = false;
+    const TSurface* Surface = Impl.Surface;
+    if (!Surface)
+        return;
+    const bool Uniform = Surface->IsUniform();
+    if (Uniform ? qAlpha(Surface->UniformColor()) == 0 : Surface->Image.isNull())
         return;
     // The surface already holds device pixels; should the screen be denser
     // still, every pixel becomes a crisp square rather than a blur.
@@ -105,7 +116,11 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     // shows what lies behind where nothing is drawn.
     if (const QRegion Shape = window()->mask(); !Shape.isEmpty())
         Painter.setClipRegion(Shape.translated(-mapTo(window(), QPoint(0, 0))));
-    Painter.drawImage(QRect(0, 0, Surface->Width(), Surface->Height()), Surface->Image);
+    const QRect Area(0, 0, Surface->Width(), Surface->Height());
+    if (Uniform)
+        Painter.fillRect(Area, QColor::fromRgba(qUnpremultiply(Surface->UniformColor())));
+    else
+        Painter.drawImage(Area, Surface->Image);
 }
 
 void TControlWidget::mousePressEvent(QMouseEvent* Event)

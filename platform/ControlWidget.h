@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "Controls.h"
@@ -37,10 +38,15 @@ struct TControlImpl {
     TSurface* Surface = nullptr;
     // Drawing inside Repaint schedules one screen update at its end.
     bool Deferred = false;
+    // The widget is showing the surface now: painting needs no further update.
+    bool InPaintEvent = false;
     // Forms: the running modal loop, and the shape given to the window.
     QEventLoop* ModalLoop = nullptr;
     std::unique_ptr<TRegion> WindowRegion;
 };
+
+// Told of every control that has just painted (tests count them).
+extern std::function<void(TControl& Control)> PaintObserver;
 
 // The form whose window holds Widget, if any.
 class TForm;

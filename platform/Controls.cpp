@@ -19,6 +19,9 @@ TControl::TControl(TComponent* AOwner)
         if (!FImpl->Deferred)
             Invalidate();
     };
+    // Drawing on a control, or reading it, first brings it up to date, so a
+    // paint held back while it could not be seen never lands on top.
+    FSurface->Prepare = [this] { PaintIfPending(); };
     FFont.OnChange = [this] {
         FParentFont = false;
         FontChanged();
@@ -68,6 +71,8 @@ void TControl::SetParent(TWinControl* AParent)
     }
     if (FParentFont)
         ParentFontChanged(FParent->FFont);
+    if (Showing())
+        SettleSizes();
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -89,13 +94,15 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     }
     if (Resized) {
         FSurface->Resize(FWidth, FHeight);
-        Repaint();
+        RequestPaint();
     }
 }
 
 void TControl::SetVisible(bool Value)
 {
     FVisible = Value;
+    if (Value)
+        SettleSizes();
     if (TControlWidget* Widget = FImpl->Widget; Widget && (FParent || Widget->isWindow()))
         Widget->setVisible(Value);
 }
@@ -110,7 +117,7 @@ void TControl::SetEnabled(bool Value)
 void TControl::SetColor(TColor Value)
 {
     FColor = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void TControl::SetCaption(const std::string& Value)
@@ -138,14 +145,14 @@ void TControl::ParentFontChanged(const TFont& ParentFont)
 
 void TControl::FontChanged()
 {
-    Repaint();
+    RequestPaint();
 }
 
 void TControl::Loaded()
 {
-    // A form repaints everything it owns once it has finished loading.
+    // A form asks for everything it owns once it has finished loading.
     if (!Owner() || !Owner()->IsLoading())
-        Repaint();
+        RequestPaint();
 }
 
 void TControl::EraseBackground()
@@ -155,8 +162,17 @@ void TControl::EraseBackground()
 
 void TControl::Repaint()
 {
-    if (IsLoading())
+    if (IsLoading()) {
+        MarkPending();
         return;
+    }
+    PaintNow();
+}
+
+void TControl::PaintNow()
+{
+    SettleSize();
+    FPaintPending = false;
     FImpl->Deferred = true;
     EraseBackground();
     try {
@@ -167,11 +183,47 @@ void TControl::Repaint()
         throw;
     }
     FImpl->Deferred = false;
+    if (PaintObserver)
+        PaintObserver(*this);
     Invalidate();
+}
+
+void TControl::RequestPaint()
+{
+    if (!IsLoading() && Showing())
+        Repaint();
+    else
+        MarkPending();
+}
+
+void TControl::MarkPending() { FPaintPending = true; }
+
+void TControl::MeasureNow()
+{
+    FSizePending = false;
+    MeasureSize();
+}
+
+bool TControl::Showing() const
+{
+    for (const TControl* C = this; C; C = C->FParent) {
+        if (!C->FVisible)
+            return false;
+    }
+    return true;
+}
+
+void TControl::PaintIfPending()
+{
+    // Not from inside this control's own paint, and never while loading.
+    if (FPaintPending && !FImpl->Deferred && !IsLoading())
+        PaintNow();
 }
 
 void TControl::Invalidate()
 {
+    if (FImpl->InPaintEvent)
+        return;
     if (TControlWidget* Widget = FImpl->Widget)
         Widget->update();
 }
@@ -214,11 +266,29 @@ TWinControl::~TWinControl()
 
 void TWinControl::Repaint()
 {
-    if (IsLoading())
+    if (IsLoading()) {
+        MarkPending();
         return;
+    }
     TControl::Repaint();
     for (TControl* Child : FControls)
         Child->Repaint();
+}
+
+void TWinControl::MarkPending()
+{
+    // Repainting a windowed control repaints its children, so holding it back
+    // holds them back too.
+    TControl::MarkPending();
+    for (TControl* Child : FControls)
+        Child->MarkPending();
+}
+
+void TWinControl::SettleSizes()
+{
+    TControl::SettleSizes();
+    for (TControl* Child : FControls)
+        Child->SettleSizes();
 }
 
 void TWinControl::FontChanged()
@@ -247,20 +317,34 @@ void TLabel::SetAutoSize(bool Value)
 void TLabel::SetTransparent(bool Value)
 {
     FTransparent = Value;
-    Repaint();
+    RequestPaint();
 }
 
 void TLabel::AdjustSize()
 {
     if (!FAutoSize) {
-        Repaint();
+        RequestPaint();
         return;
     }
+    // A stored layout sets caption and font one after the other, and a hidden
+    // window may never be shown: measure the text once, when it matters.
+    if (IsLoading() || !Showing()) {
+        DeferSize();
+        MarkPending();
+        return;
+    }
+    MeasureNow();
+}
+
+void TLabel::MeasureSize()
+{
+    if (!FAutoSize)
+        return;
     Canvas()->Font().Assign(Font());
     const int W = Caption().empty() ? 0 : Canvas()->TextWidth(Caption());
     const int H = Canvas()->TextHeight(Caption());
     if (W == Width() && H == Height())
-        Repaint();
+        RequestPaint();
     else
         SetBounds(Left(), Top(), W, H);
 }
@@ -268,6 +352,9 @@ void TLabel::AdjustSize()
 void TLabel::TextChanged() { AdjustSize(); }
 
 void TLabel::FontChanged() { AdjustSize(); }
+
+// Sizing to the text asks for the paint as well.
+void TLabel::Loaded() { AdjustSize(); }
 
 void TLabel::Paint()
 {

@@ -5,8 +5,11 @@
 // shows wherever they draw nothing; windowed ones (TWinControl) are filled with
 // their Color and hold children, which lie above them.
 //
-// Paint is called by Repaint: when a control's size changes, when a form ends
-// loading and whenever the control itself asks. Nothing paints while loading.
+// Paint is called by Repaint. A change of look (a property write, a new size,
+// the end of loading) asks through RequestPaint: a control that can be seen
+// repaints at once, one that cannot yet (its form still loading or hidden)
+// paints once, when it is about to be seen or its canvas is used. So a window
+// built while hidden paints each control once, at its first showing.
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,17 +48,21 @@ public:
 
     int Left() const { return FLeft; }
     int Top() const { return FTop; }
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
+    int Width() const { SettleSize(); return FWidth; }
+    int Height() const { SettleSize(); return FHeight; }
     void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
     void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
     void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
     void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
+    TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
 
     bool Visible() const { return FVisible; }
+    // Showing measures first what waits to be measured.
     void SetVisible(bool Value);
+    // Measures now what waits to be measured (a label's text) in this control
+    // and in those it holds: before they are shown or their sizes read.
+    virtual void SettleSizes() { SettleSize(); }
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value);
 
@@ -86,10 +93,21 @@ public:
 
     TCanvas* Canvas() { return FCanvas.get(); }
 
-    // Redraws at once: clears the surface (transparent, or Color for windowed
-    // controls), calls Paint, and schedules the screen update. Does nothing
-    // while loading.
+    // Redraws at once, seen or not: clears the surface (transparent, or Color
+    // for windowed controls), calls Paint, and schedules the screen update.
+    // While loading it only marks the control, as RequestPaint does.
     virtual void Repaint();
+    // What a change of look asks for: Repaint at once while the control can
+    // be seen; otherwise the control (and a windowed one's children) is only
+    // marked, and paints once before it is next shown or drawn on or read.
+    void RequestPaint();
+    // True unless the control, or a window it lies in, is hidden. A control
+    // outside any window counts as seen: nothing would ever show it, and its
+    // owner reads its surface directly.
+    bool Showing() const;
+    // Paints now if a paint is pending; the screen and the canvas call it
+    // before they use the surface.
+    void PaintIfPending();
     // Schedules a screen update of what the surface already holds.
     void Invalidate();
 
@@ -128,11 +146,27 @@ protected:
     void Loaded() override;
     // Replaces the surface's clearing before Paint.
     virtual void EraseBackground();
+    // Marks this control (a windowed one: with its children) as to be painted.
+    virtual void MarkPending();
+    // A size that comes from measuring (a label's text) may wait while the
+    // control cannot be seen: DeferSize marks it, MeasureSize is called once
+    // the size is read, painted or about to be seen.
+    void DeferSize() { FSizePending = true; }
+    virtual void MeasureSize() {}
+    // MeasureSize at once; nothing waits any more.
+    void MeasureNow();
 
 private:
     friend class TWinControl;
     friend class TControlWidget;
     void ParentFontChanged(const TFont& ParentFont);
+    // Erase, Paint and screen update of this control alone.
+    void PaintNow();
+    void SettleSize() const
+    {
+        if (FSizePending)
+            const_cast<TControl*>(this)->MeasureNow();
+    }
 
     std::unique_ptr<TControlImpl> FImpl;
     std::unique_ptr<TSurface> FSurface;
@@ -153,6 +187,9 @@ private:
     int FCursor = 0;
     std::string FHint;
     bool FShowHint = false;
+    // Nothing has been painted yet, or a change is waiting to be seen.
+    bool FPaintPending = true;
+    bool FSizePending = false;
 };
 
 // A control without a window of its own: transparent where it draws nothing.
@@ -171,10 +208,12 @@ public:
     void SetTabOrder(int Value) { FTabOrder = Value; }
     // Repaints itself and then every child, as a windowed control does.
     void Repaint() override;
+    void SettleSizes() override;
 
 protected:
     bool IsWindowed() const override { return true; }
     void FontChanged() override;
+    void MarkPending() override;
 
 private:
     friend class TControl;
@@ -208,6 +247,8 @@ protected:
     void Paint() override;
     void TextChanged() override;
     void FontChanged() override;
+    void Loaded() override;
+    void MeasureSize() override;
 
 private:
     void AdjustSize();

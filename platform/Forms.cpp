@@ -247,5 +247,5 @@ void TForm::TextChanged()
 
 void TForm::Loaded()
 {
-    Repaint();
+    RequestPaint();
 }

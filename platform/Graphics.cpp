@@ -80,6 +80,7 @@ std::vector<TFigure> TCanvas::TakeFigures()
 
 void TCanvas::FillRect(const TRect& R)
 {
+    FSurface.Use();
     Record(TFigure{TFigureKind::FillRect, R, 0, 0, FBrush.Color, {}});
     if (FBrush.Style == TBrushStyle::bsClear)
         return;
@@ -95,6 +96,7 @@ void TCanvas::MoveTo(int X, int Y) { FPenPos = TPoint{X, Y}; }
 
 void TCanvas::LineTo(int X, int Y)
 {
+    FSurface.Use();
     Record(TFigure{TFigureKind::Line, Rect(FPenPos.X, FPenPos.Y, X, Y), 0, 0, FBrush.Color, {}});
     if (FPen.Style != TPenStyle::psClear) {
         const QRgb Value = ToQRgb(FPen.Color);
@@ -125,6 +127,7 @@ void TCanvas::LineTo(int X, int Y)
 
 TColor TCanvas::Pixels(int X, int Y) const
 {
+    FSurface.Use();
     if (!FSurface.Contains(X, Y))
         return clNone;
     const QRgb P = FSurface.Pixel(X, Y);
@@ -136,6 +139,7 @@ TColor TCanvas::Pixels(int X, int Y) const
 
 void TCanvas::SetPixel(int X, int Y, TColor Color)
 {
+    FSurface.Use();
     Record(TFigure{TFigureKind::Pixel, Rect(X, Y, X + 1, Y + 1), 0, 0, Color, {}});
     FSurface.SetPixel(X, Y, ToQRgb(Color));
     FSurface.NotifyChanged();
@@ -143,6 +147,7 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
 
 void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int W, int H)
 {
+    FSurface.Use();
     Record(TFigure{TFigureKind::RoundRect, Rect(X1, Y1, X2, Y2), W, H, FBrush.Color, {}});
     const std::vector<TSpan> Spans = RoundRectSpans(X1, Y1, X2, Y2, W, H);
     if (FBrush.Style != TBrushStyle::bsClear) {
@@ -176,11 +181,13 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int W, int H)
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text)
 {
+    FSurface.Use();
     const QFont Font = ToQFont(FFont);
     const QFontMetrics Metrics(Font);
     const QString S = QString::fromStdString(Text);
     Record(TFigure{TFigureKind::Text, Rect(X, Y, X + Metrics.horizontalAdvance(S), Y + Metrics.height()), 0, 0,
                    FBrush.Color, Text});
+    FSurface.Realize();
     if (FSurface.Image.isNull())
         return;
     QPainter Painter(&FSurface.Image);
@@ -207,6 +214,8 @@ int TCanvas::TextHeight(const std::string& Text) const
 TBitmap::TBitmap(int Width, int Height)
     : FSurface(std::make_unique<TSurface>(Width, Height)), FCanvas(std::make_unique<TCanvas>(*FSurface))
 {
+    // Its pixels are handed out as an image, so it has one from the start.
+    FSurface->Realize();
 }
 
 TBitmap::~TBitmap() = default;

@@ -24,14 +24,28 @@ void TSurface::Resize(int Width, int Height)
 {
     FWidth = std::max(Width, 0);
     FHeight = std::max(Height, 0);
-    Image = QImage(FWidth * FScale, FHeight * FScale, QImage::Format_ARGB32_Premultiplied);
-    Image.setDevicePixelRatio(FScale);
-    Image.fill(Qt::transparent);
+    Image = QImage();
+    FRealized = false;
+    FUniform = qRgba(0, 0, 0, 0);
 }
 
 void TSurface::Clear(QRgb Value)
 {
-    Image.fill(Value);
+    // A surface that has its image keeps it: the next paint draws on it again.
+    if (FRealized)
+        Image.fill(Value);
+    else
+        FUniform = Value;
+}
+
+void TSurface::Realize()
+{
+    if (FRealized)
+        return;
+    Image = QImage(FWidth * FScale, FHeight * FScale, QImage::Format_ARGB32_Premultiplied);
+    Image.setDevicePixelRatio(FScale);
+    Image.fill(FUniform);
+    FRealized = true;
 }
 
 void TSurface::FillSpan(int Y, int Left, int Right, QRgb Value)
@@ -42,6 +56,7 @@ void TSurface::FillSpan(int Y, int Left, int Right, QRgb Value)
     Right = std::min(Right, FWidth);
     if (Left >= Right)
         return;
+    Realize();
     for (int Row = Y * FScale; Row < (Y + 1) * FScale; ++Row) {
         auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Row));
         std::fill(Line + Left * FScale, Line + Right * FScale, Value);
@@ -58,6 +73,8 @@ QRgb TSurface::Pixel(int X, int Y) const
 {
     if (!Contains(X, Y))
         return 0;
+    if (!FRealized)
+        return FUniform;
     return reinterpret_cast<const QRgb*>(Image.constScanLine(Y * FScale))[X * FScale];
 }
 

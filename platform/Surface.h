@@ -1,7 +1,9 @@
 #pragma once
 // The pixels behind a canvas: an image of logical pixels, each a square block
 // of device pixels, premultiplied ARGB so that windowless controls can stay
-// transparent where they draw nothing.
+// transparent where they draw nothing. Until something is drawn on it beyond
+// a clearing, a surface is one colour and holds no image at all: a new size is
+// transparent, a window that only fills with its colour never needs pixels.
 // Platform-private: only the platform's sources include Qt.
 #include <QFont>
 #include <QImage>
@@ -18,6 +20,11 @@ public:
     // A new size starts transparent; the owner repaints it.
     void Resize(int Width, int Height);
     void Clear(QRgb Value);
+    // Gives the surface its image now (drawing does so when first needed).
+    void Realize();
+    // Still one colour throughout, with no image: that colour.
+    bool IsUniform() const { return !FRealized; }
+    QRgb UniformColor() const { return FUniform; }
     // Figures are given in logical pixels and fill whole device blocks.
     void FillSpan(int Y, int Left, int Right, QRgb Value);
     void SetPixel(int X, int Y, QRgb Value);
@@ -28,21 +35,28 @@ public:
     int Height() const { return FHeight; }
     int Scale() const { return FScale; }
     void NotifyChanged() { if (Changed) Changed(); }
+    // Before the pixels are drawn on or read.
+    void Use() { if (Prepare) Prepare(); }
 
     // The smallest whole number of device pixels per logical pixel that
     // covers every screen (1 before the toolkit is up).
     static int DeviceScale();
 
     // Device pixels, with the scale as its device pixel ratio, so that a
-    // QPainter on it works in logical pixels.
+    // QPainter on it works in logical pixels; null while uniform.
     QImage Image;
     // Told after every drawing operation, so the screen can follow.
     std::function<void()> Changed;
+    // Asked before every drawing operation and read, so that a paint its
+    // owner still holds back comes first.
+    std::function<void()> Prepare;
 
 private:
     int FWidth = 0;
     int FHeight = 0;
     int FScale = 1;
+    bool FRealized = false;
+    QRgb FUniform = 0;
 };
 
 // Opaque RGB of a colour value, system colours resolved.

@@ -132,6 +132,7 @@ bool WindowOwnedBy(TForm& Form, TForm& Owner)
 std::unique_ptr<TBitmap> GrabWindow(TForm& Form)
 {
     auto Result = std::make_unique<TBitmap>(Form.Width(), Form.Height());
+    Form.SettleSizes();
     if (QWidget* Widget = Form.Impl().Widget) {
         // Render ignores the window's shape, so the picture shows the whole client area.
         const QRegion Mask = Widget->mask();
@@ -144,6 +145,28 @@ std::unique_ptr<TBitmap> GrabWindow(TForm& Form)
     }
     return Result;
 }
+
+void SetPaintHook(std::function<void(TControl& Control)> Hook) { PaintObserver = std::move(Hook); }
+
+struct TFrameCounter::TImpl final : QObject {
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            ++Frames;
+        return QObject::eventFilter(Watched, Event);
+    }
+    int Frames = 0;
+};
+
+TFrameCounter::TFrameCounter(TForm& Form) : FImpl(std::make_unique<TImpl>())
+{
+    if (QWidget* Widget = Form.Impl().Widget)
+        Widget->installEventFilter(FImpl.get());
+}
+
+TFrameCounter::~TFrameCounter() = default;
+
+int TFrameCounter::Frames() const { return FImpl->Frames; }
 
 bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs)
 {

@@ -42,6 +42,23 @@ struct TModalInfo {
 };
 TModalInfo ActiveModal();
 void CloseActiveModal();
+// Tells Hook of every control that has just run its Paint, until it is reset
+// with nullptr.
+void SetPaintHook(std::function<void(TControl& Control)> Hook);
+// Counts the frames that the screen draws of a form's window from its
+// creation on (each paint of the window as a whole).
+class TFrameCounter {
+public:
+    explicit TFrameCounter(TForm& Form);
+    ~TFrameCounter();
+    TFrameCounter(const TFrameCounter&) = delete;
+    TFrameCounter& operator=(const TFrameCounter&) = delete;
+    int Frames() const;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
+};
 // Delivers events until Condition holds or TimeoutMs passes; the result tells
 // which happened.
 bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs);
