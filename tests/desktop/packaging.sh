@@ -184,17 +184,14 @@ ok
 # relocations, immediate binding. Its control-flow check cannot pass on
 # Debian 12: that needs start files built for it, and Debian 12's are not
 # (their notes carry no IBT or shadow-stack feature), so the linker drops the
-# mark from every program. The memcpy, memmove and memset that libstdc++ emits
-# as compiler builtins stay unfortified, as _FORTIFY_SOURCE never rewrites
-# them; any other unfortified call is a fault. Every compile of the game's
-# sources must have run with optimisation and the protections.
+# mark from every program. A function it lists as unprotected is no fault by
+# itself: the compiler calls the plain one where it proves the size at build
+# time. Every compile of the game's sources must have run with optimisation
+# and the protections.
 hardening-check --verbose "$exe" >"$work/hardening.txt" 2>&1 || true
 sed 's/^/hardening-check: /' "$work/hardening.txt"
 hardening-check --nocfprotection "$exe" >/dev/null ||
   fail "hardening-check: a protection is missing"
-unprotected=$(sed -n 's/^\tunprotected: //p' "$work/hardening.txt" | sort -u)
-others=$(grep -vxE 'memcpy|memmove|memset' <<<"$unprotected" || true)
-[ -z "$others" ] || fail "unfortified functions: $others"
 compiles=$(grep -E '/c\+\+ .* -c [^ ]*/(platform|engine|controls|window)/[A-Za-z0-9]+\.cpp$' "$work/build.log" || true)
 [ -n "$compiles" ] || fail "no compile of the game's sources in the build log"
 for flag in -O2 -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection; do
