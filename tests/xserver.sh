@@ -53,6 +53,10 @@
 # Reading
 #   x_geometry WID        sets X, Y, WIDTH, HEIGHT (root coordinates)
 #   x_fail MESSAGE        "<script>: FAIL: MESSAGE" and exit 1
+#   x_shaped IMAGE        true when the caller's desktop_probes all show the
+#                         magenta desktop in IMAGE and its window_probes none;
+#                         reads pixels with the caller's `pixels IMAGE PROBE...`
+#                         (one hex colour a line); what is wrong goes to x_last
 X_WAIT=${X_WAIT:-30}
 x_name=${x_name:-$(basename "$0" .sh)}
 x_pids=()
@@ -61,6 +65,14 @@ x_dir=""
 x_fail() {
   echo "$x_name: FAIL: $*" >&2
   exit 1
+}
+
+x_shaped() {
+  local p
+  x_last=""
+  for p in $(pixels "$1" "${desktop_probes[@]}"); do [ "$p" = FF00FF ] || x_last+="window at a see-through point; "; done
+  for p in $(pixels "$1" "${window_probes[@]}"); do [ "$p" != FF00FF ] || x_last+="desktop at a covered point; "; done
+  [ -z "$x_last" ]
 }
 
 x_cleanup() {

@@ -40,7 +40,6 @@ ok
 
 # The shape, probed at both device pixels of logical points; screenshots are
 # taken until the window has been drawn, and the last one is checked below.
-magenta=FF00FF
 desktop_probes=("0 0" "340 49" "410 100" "340 270" "100 406" "433 200")
 window_probes=("144 15" "144 200" "340 100" "360 350" "0 15" "144 30")
 # The colours at both device pixels of each logical point "x y", one per line.
@@ -53,14 +52,7 @@ pixels() {
   done
   convert "$img" -format "$fmt" info: | cut -c1-6
 }
-shaped() {
-  local p
-  x_last=""
-  for p in $(pixels "$1" "${desktop_probes[@]}"); do [ "$p" = $magenta ] || x_last+="window at a see-through point; "; done
-  for p in $(pixels "$1" "${window_probes[@]}"); do [ "$p" != $magenta ] || x_last+="desktop at a covered point; "; done
-  [ -z "$x_last" ]
-}
-x_wait_until "the shaped window drawn over the desktop" eval 'import -window root "$out/hidpi.png" && shaped "$out/hidpi.png"'
+x_wait_until "the shaped window drawn over the desktop" eval 'import -window root "$out/hidpi.png" && x_shaped "$out/hidpi.png"'
 ok
 
 # Pixel art in 2 x 2 blocks: the well's bevelled panel and a preview box, both

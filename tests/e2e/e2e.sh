@@ -38,16 +38,8 @@ shoot_until() {
   x_wait_until "$what" eval "import -window root '$file' && $check '$file'"
 }
 
-magenta=FF00FF
 desktop_probes=("0 0" "340 49" "410 100" "340 270" "100 406")
 window_probes=("144 15" "144 200" "340 100" "360 350")
-shaped() {
-  local p
-  x_last=""
-  for p in $(pixels "$1" "${desktop_probes[@]}"); do [ "$p" = $magenta ] || x_last+="window at a see-through point; "; done
-  for p in $(pixels "$1" "${window_probes[@]}"); do [ "$p" != $magenta ] || x_last+="desktop at a covered point; "; done
-  [ -z "$x_last" ]
-}
 
 "$exe" >"$out/galdrix.log" 2>&1 &
 game=$!
@@ -55,7 +47,7 @@ x_track $game
 wid=$(x_wait_window $game)
 x_wait_position "$wid" 295 180
 x_geometry "$wid"
-shoot_until "the shaped window drawn over the desktop" "$out/idle.png" shaped
+shoot_until "the shaped window drawn over the desktop" "$out/idle.png" x_shaped
 
 # "Jugar", then drop the first piece and land it. Clicks and keys reach the
 # program in order, so only their outcome is awaited.
