@@ -132,22 +132,24 @@ void TForm1::FormKeyPress(TObject* Sender, char& Key)
 
 void TForm1::FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift)
 {
-    (void)Sender;
     // Keys that type no character: the cursor keys, and the keypad's own with
     // Num Lock off (Debian desktops start that way), whose middle key is
-    // VK_CLEAR. The digits themselves come through FormKeyPress, so with Num
-    // Lock on the keypad acts once, not twice. Combinations with Ctrl or Alt
-    // belong to the desktop.
+    // VK_CLEAR. Each does what the digit it stands for does, through the one
+    // table of FormKeyPress. The digits themselves come through FormKeyPress,
+    // so with Num Lock on the keypad acts once, not twice. Combinations with
+    // Ctrl or Alt belong to the desktop.
     if (Shift & (ssCtrl | ssAlt))
         return;
+    char Digit = 0;
     switch (Key) {
-    case VK_LEFT: Drommel1->MoveLeft(); break;
-    case VK_RIGHT: Drommel1->MoveRight(); break;
-    case VK_DOWN: Drommel1->MoveDown(); break;
-    case VK_CLEAR: Drommel1->Drop(); break;
-    case VK_UP: Drommel1->Rotate(0); break;
-    default: break;
+    case VK_LEFT: Digit = '4'; break;
+    case VK_RIGHT: Digit = '6'; break;
+    case VK_DOWN: Digit = '2'; break;
+    case VK_CLEAR: Digit = '5'; break;
+    case VK_UP: Digit = '8'; break;
+    default: return;
     }
+    FormKeyPress(Sender, Digit);
 }
 
 void TForm1::Drommel1LineFull(TObject* Sender, int Lines)
