@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "SysUtils.h"
 
@@ -143,9 +144,14 @@ void THiperBoton::Paint()
     const std::int64_t RH = FRedondeoHeight;
     const std::int64_t A = (FCambioAlClickear && FPulsado) ? 2 : 1;
 
-    const auto Figure = [&C](std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2,
-                             std::int64_t EW, std::int64_t EH) {
-        C.RoundRect(ToPixels(X1), ToPixels(Y1), ToPixels(X2), ToPixels(Y2), ToPixels(EW), ToPixels(EH));
+    // Drawn together before the caption: the canvas then writes each pixel
+    // once.
+    std::vector<TRoundRectFigure> Figures;
+    Figures.reserve(static_cast<std::size_t>(2 * std::max<std::int64_t>(B, 0) + 256));
+    const auto Figure = [&Figures](TColor Brush, std::int64_t X1, std::int64_t Y1, std::int64_t X2,
+                                   std::int64_t Y2, std::int64_t EW, std::int64_t EH) {
+        Figures.push_back(TRoundRectFigure{ToPixels(X1), ToPixels(Y1), ToPixels(X2), ToPixels(Y2), ToPixels(EW),
+                                           ToPixels(EH), Brush});
     };
 
     C.Brush().Style = TBrushStyle::bsSolid;
@@ -155,17 +161,14 @@ void THiperBoton::Paint()
         const int Rings = static_cast<int>(B);
         // Top and left bands: shadow at the outer edge darkening inwards.
         const TStepBlend Outer(clBtnShadow, clBlack, Rings - 1);
-        for (int I = 0; I < Rings; ++I) {
-            C.Brush().Color = Outer.Step(I);
-            Figure(I, I, W - I, H - I, RW * (W - I) / 100, RH * (H - I) / 100);
-        }
+        for (int I = 0; I < Rings; ++I)
+            Figure(Outer.Step(I), I, I, W - I, H - I, RW * (W - I) / 100, RH * (H - I) / 100);
         // Same-sized shapes walking up-left, so only their bottom and right
         // edges cover the outer set: highlight there, darkening inwards.
         const TStepBlend Inner(clBtnHighlight, clBlack, Rings - 1);
-        for (int I = 0; I < Rings; ++I) {
-            C.Brush().Color = Inner.Step(I);
-            Figure(2 * B - 1 - I, 2 * B - 1 - I, W - I, H - I, RW * (W - B - I) / 100, RH * (H - B - I) / 100);
-        }
+        for (int I = 0; I < Rings; ++I)
+            Figure(Inner.Step(I), 2 * B - 1 - I, 2 * B - 1 - I, W - I, H - I, RW * (W - B - I) / 100,
+                   RH * (H - B - I) / 100);
     }
 
     // 256 shrinking shapes converge on the light spot: a quarter of the way in
@@ -174,11 +177,11 @@ void THiperBoton::Paint()
     const std::int64_t BodyH = H - 2 * B;
     const TStepBlend Body(FColorActual, FColorHasta, 255);
     for (std::int64_t I = 0; I < 256; ++I) {
-        C.Brush().Color = Body.Step(static_cast<int>(I));
-        Figure(B + A * BodyW * I / 1024, B + A * BodyH * I / 1024,
+        Figure(Body.Step(static_cast<int>(I)), B + A * BodyW * I / 1024, B + A * BodyH * I / 1024,
                B + BodyW * (1024 - (4 - A) * I) / 1024, B + BodyH * (1024 - (4 - A) * I) / 1024,
                BodyW * (256 - I) * RW / (256 * 100), BodyH * (256 - I) * RH / (256 * 100));
     }
+    C.RoundRects(Figures);
 
     // The caption's own colour follows the hover state, never the font's.
     C.Font().Assign(Font());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "SysUtils.h"
 
@@ -98,10 +99,13 @@ void THiperPanel::Paint()
     const std::int64_t RW = FRedondeoWidth;
     const std::int64_t RH = FRedondeoHeight;
 
-    const auto Figure = [&C](TColor Brush, std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2,
-                             std::int64_t EW, std::int64_t EH) {
-        C.Brush().Color = Brush;
-        C.RoundRect(ToPixels(X1), ToPixels(Y1), ToPixels(X2), ToPixels(Y2), ToPixels(EW), ToPixels(EH));
+    // Drawn together at the end: the canvas then writes each pixel once.
+    std::vector<TRoundRectFigure> Figures;
+    Figures.reserve(261);
+    const auto Figure = [&Figures](TColor Brush, std::int64_t X1, std::int64_t Y1, std::int64_t X2,
+                                   std::int64_t Y2, std::int64_t EW, std::int64_t EH) {
+        Figures.push_back(TRoundRectFigure{ToPixels(X1), ToPixels(Y1), ToPixels(X2), ToPixels(Y2), ToPixels(EW),
+                                           ToPixels(EH), Brush});
     };
 
     const TChannels Base = Split(FColorBorde);
@@ -141,4 +145,5 @@ void THiperPanel::Paint()
     Figure(InnerShade, B + AW, B + AH, W - B - AW, H - B - AH, CW, CH);
     Figure(LightBand, 2 * B + AW, 2 * B + AH, W - B - AW, H - B - AH, CW, CH);
     Figure(FColorFondo, 2 * B + AW, 2 * B + AH, W - 2 * B - AW, H - 2 * B - AH, CW, CH);
+    C.RoundRects(Figures);
 }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -113,9 +114,15 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     QPainter Painter(this);
     Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // A compositor that cannot cut a window to its shape (Wayland) still
-    // shows what lies behind where nothing is drawn.
-    if (const QRegion Shape = window()->mask(); !Shape.isEmpty())
-        Painter.setClipRegion(Shape.translated(-mapTo(window(), QPoint(0, 0))));
+    // shows what lies behind where nothing is drawn; the X server cuts it
+    // itself. Only the part of the shape over this control counts, and a
+    // control wholly inside it needs no clipping at all.
+    static const bool ServerCutsShape = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (const QRegion Shape = window()->mask(); !ServerCutsShape && !Shape.isEmpty()) {
+        const QRect Own(mapTo(window(), QPoint(0, 0)), size());
+        if (const QRegion Visible = Shape.intersected(Own); Visible != QRegion(Own))
+            Painter.setClipRegion(Visible.translated(-Own.topLeft()));
+    }
     const QRect Area(0, 0, Surface->Width(), Surface->Height());
     if (Uniform)
         Painter.fillRect(Area, QColor::fromRgba(qUnpremultiply(Surface->UniformColor())));

@@ -23,32 +23,67 @@ bool TFont::operator==(const TFont& Other) const
            FCharset == Other.FCharset;
 }
 
-std::vector<TSpan> RoundRectSpans(int X1, int Y1, int X2, int Y2, int W, int H)
-{
-    if (X1 > X2)
-        std::swap(X1, X2);
-    if (Y1 > Y2)
-        std::swap(Y1, Y2);
-    const int RectW = X2 - X1;
-    const int RectH = Y2 - Y1;
-    std::vector<TSpan> Spans;
-    if (RectW <= 0 || RectH <= 0)
-        return Spans;
-    Spans.reserve(static_cast<std::size_t>(RectH));
-    // An ellipse larger than the rectangle is cut to it, as GDI does.
-    const double Rx = std::min(std::max(W, 0), RectW) / 2.0;
-    const double Ry = std::min(std::max(H, 0), RectH) / 2.0;
-    for (int j = 0; j < RectH; ++j) {
+namespace {
+
+// A RoundRect's rows, each worked out on its own.
+class TRoundRectRows {
+public:
+    TRoundRectRows(int X1, int Y1, int X2, int Y2, int W, int H)
+    {
+        if (X1 > X2)
+            std::swap(X1, X2);
+        if (Y1 > Y2)
+            std::swap(Y1, Y2);
+        FLeft = X1;
+        FRight = X2;
+        FTop = Y1;
+        const int RectW = X2 - X1;
+        FRectH = RectW <= 0 ? 0 : std::max(Y2 - Y1, 0);
+        // An ellipse larger than the rectangle is cut to it, as GDI does.
+        FRx = std::min(std::max(W, 0), RectW) / 2.0;
+        FRy = std::min(std::max(H, 0), FRectH) / 2.0;
+    }
+    int Top() const { return FTop; }
+    // One past the last row; Top when nothing is filled.
+    int Bottom() const { return FTop + FRectH; }
+    // The span [Left, Right) of row Y, Top <= Y < Bottom; false where the
+    // corners leave nothing of it.
+    bool Row(int Y, int& Left, int& Right) const
+    {
+        const int j = Y - FTop;
         // Rows are symmetric about the middle, so both corners share one inset:
         // the pixel centres inside the corner ellipse.
-        const double Yc = std::min(j, RectH - 1 - j) + 0.5;
+        const double Yc = std::min(j, FRectH - 1 - j) + 0.5;
         int Inset = 0;
-        if (Yc < Ry && Rx > 0) {
-            const double Dy = (Ry - Yc) / Ry;
-            Inset = std::max(0, static_cast<int>(std::ceil(Rx - Rx * std::sqrt(1.0 - Dy * Dy) - 0.5)));
+        if (Yc < FRy && FRx > 0) {
+            const double Dy = (FRy - Yc) / FRy;
+            Inset = std::max(0, static_cast<int>(std::ceil(FRx - FRx * std::sqrt(1.0 - Dy * Dy) - 0.5)));
         }
-        if (X1 + Inset < X2 - Inset)
-            Spans.push_back(TSpan{Y1 + j, X1 + Inset, X2 - Inset});
+        Left = FLeft + Inset;
+        Right = FRight - Inset;
+        return Left < Right;
+    }
+
+private:
+    int FLeft;
+    int FRight;
+    int FTop;
+    int FRectH;
+    double FRx;
+    double FRy;
+};
+
+}  // namespace
+
+std::vector<TSpan> RoundRectSpans(int X1, int Y1, int X2, int Y2, int W, int H)
+{
+    const TRoundRectRows Rows(X1, Y1, X2, Y2, W, H);
+    std::vector<TSpan> Spans;
+    Spans.reserve(static_cast<std::size_t>(Rows.Bottom() - Rows.Top()));
+    for (int Y = Rows.Top(); Y < Rows.Bottom(); ++Y) {
+        TSpan S{Y, 0, 0};
+        if (Rows.Row(Y, S.Left, S.Right))
+            Spans.push_back(S);
     }
     return Spans;
 }
@@ -174,6 +209,89 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int W, int H)
                 FSurface.FillSpan(S.Y, S.Left, std::min(O.Left, S.Right), Line);
                 FSurface.FillSpan(S.Y, std::max(O.Right, S.Left), S.Right, Line);
             }
+        }
+    }
+    FSurface.NotifyChanged();
+}
+
+void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
+{
+    if (Figures.empty())
+        return;
+    if (FPen.Style != TPenStyle::psClear || FBrush.Style == TBrushStyle::bsClear) {
+        for (const TRoundRectFigure& F : Figures) {
+            FBrush.Color = F.Color;
+            RoundRect(F.X1, F.Y1, F.X2, F.Y2, F.W, F.H);
+        }
+        return;
+    }
+    FSurface.Use();
+    std::vector<TRoundRectRows> Shapes;
+    std::vector<QRgb> Fills;
+    Shapes.reserve(Figures.size());
+    Fills.reserve(Figures.size());
+    int Top = Height();
+    int Bottom = 0;
+    for (const TRoundRectFigure& F : Figures) {
+        Record(TFigure{TFigureKind::RoundRect, Rect(F.X1, F.Y1, F.X2, F.Y2), F.W, F.H, F.Color, {}});
+        const TRoundRectRows& Rows = Shapes.emplace_back(F.X1, F.Y1, F.X2, F.Y2, F.W, F.H);
+        Fills.push_back(ToQRgb(F.Color));
+        if (Rows.Top() < Rows.Bottom()) {
+            Top = std::min(Top, std::max(Rows.Top(), 0));
+            Bottom = std::max(Bottom, std::min(Rows.Bottom(), Height()));
+        }
+    }
+    FBrush.Color = Figures.back().Color;
+    // Nested gradients put hundreds of figures over the same pixels; painting
+    // each row from the topmost figure down, into what is still uncovered,
+    // gives the same pixels with every one written once.
+    const int Right = Width();
+    std::vector<std::pair<int, int>> Covered;  // sorted, disjoint [from, to)
+    for (int Y = Top; Y < Bottom; ++Y) {
+        Covered.clear();
+        for (std::size_t K = Shapes.size(); K-- > 0;) {
+            const TRoundRectRows& Rows = Shapes[K];
+            int L = 0;
+            int R = 0;
+            if (Y < Rows.Top() || Y >= Rows.Bottom() || !Rows.Row(Y, L, R))
+                continue;
+            L = std::max(L, 0);
+            R = std::min(R, Right);
+            if (L >= R)
+                continue;
+            // Going down, a figure mostly holds the ones above it: the covered
+            // part stays one piece and grows at its ends.
+            if (Covered.size() == 1 && L <= Covered.front().second && R >= Covered.front().first) {
+                auto& [From, To] = Covered.front();
+                if (L < From)
+                    FSurface.FillSpan(Y, L, From, Fills[K]);
+                if (R > To)
+                    FSurface.FillSpan(Y, To, R, Fills[K]);
+                From = std::min(From, L);
+                To = std::max(To, R);
+                if (From <= 0 && To >= Right)
+                    break;
+                continue;
+            }
+            auto It = Covered.begin();
+            while (It != Covered.end() && It->second < L)
+                ++It;
+            int From = L;
+            int Merged[2] = {L, R};
+            auto Last = It;
+            for (; Last != Covered.end() && Last->first <= R; ++Last) {
+                if (Last->first > From)
+                    FSurface.FillSpan(Y, From, Last->first, Fills[K]);
+                From = std::max(From, Last->second);
+                Merged[0] = std::min(Merged[0], Last->first);
+                Merged[1] = std::max(Merged[1], Last->second);
+            }
+            if (From < R)
+                FSurface.FillSpan(Y, From, R, Fills[K]);
+            It = Covered.erase(It, Last);
+            Covered.insert(It, {Merged[0], Merged[1]});
+            if (Covered.size() == 1 && Covered.front().first <= 0 && Covered.front().second >= Right)
+                break;
         }
     }
     FSurface.NotifyChanged();

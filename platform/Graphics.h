@@ -72,6 +72,17 @@ struct TFigure {
 
 class TSurface;  // the pixels a canvas draws on (platform-private)
 
+// A RoundRect's corners and ellipse, and the brush colour it is filled with.
+struct TRoundRectFigure {
+    int X1;
+    int Y1;
+    int X2;
+    int Y2;
+    int W;
+    int H;
+    TColor Color;
+};
+
 class TCanvas {
 public:
     explicit TCanvas(TSurface& Surface);
@@ -96,6 +107,10 @@ public:
     // column and bottom row excluded; filled with the brush, outlined with the
     // pen unless it is clear. The filled pixels are exactly RoundRectRegion's.
     void RoundRect(int X1, int Y1, int X2, int Y2, int W, int H);
+    // The same as a RoundRect for each figure in turn with the brush in the
+    // figure's colour, which the brush keeps afterwards. Without a pen, every
+    // pixel is written once, by the figure that ends up on top.
+    void RoundRects(const std::vector<TRoundRectFigure>& Figures);
     // The text's cell with its top-left at (X, Y), in the font's colour; with a
     // clear brush no background.
     void TextOut(int X, int Y, const std::string& Text);

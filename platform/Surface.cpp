@@ -54,7 +54,9 @@ void TSurface::FillSpan(int Y, int Left, int Right, QRgb Value)
         return;
     Left = std::max(Left, 0);
     Right = std::min(Right, FWidth);
-    if (Left >= Right)
+    // Its own colour on a surface of one colour changes nothing: an empty
+    // well stays without an image.
+    if (Left >= Right || (!FRealized && Value == FUniform))
         return;
     Realize();
     for (int Row = Y * FScale; Row < (Y + 1) * FScale; ++Row) {

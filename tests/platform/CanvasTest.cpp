@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "Forms.h"
 #include "Graphics.h"
+#include "Surface.h"
 
 TEST(Canvas, FillRectExcludesRightColumnAndBottomRow)
 {
@@ -107,6 +111,100 @@ TEST(Canvas, RecordsFiguresWithTheirBrushColour)
     EXPECT_TRUE(C.TakeFigures().empty());
     // System colours are resolved when drawn.
     EXPECT_EQ(C.Pixels(2, 10), RGB(192, 192, 192));
+}
+
+// Figures drawn together must leave exactly what drawing them one by one
+// leaves: pixels (transparency included), recorded figures and brush colour.
+TEST(Canvas, RoundRectsDrawLikeOneRoundRectAfterAnother)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<TRoundRectFigure> Figures;
+    };
+    std::vector<TCase> Cases;
+    // A gradient closing in on a point, the decorated controls' body.
+    std::vector<TRoundRectFigure> Gradient;
+    for (int N = 0; N < 256; ++N)
+        Gradient.push_back({2 + N * 36 / 1024, 3 + N * 26 / 1024, 2 + 36 * (1024 - 3 * N) / 1024,
+                            3 + 26 * (1024 - 3 * N) / 1024, 36 * (256 - N) * 30 / 25600, 26 * (256 - N) * 30 / 25600,
+                            RGB(N, 255 - N, N / 2)});
+    Cases.push_back({"gradient", Gradient});
+    // Side by side with a gap between, so a row is covered in two pieces that
+    // a later, wider figure must fill between and around.
+    Cases.push_back({"gap", {{0, 0, 40, 30, 0, 0, clNavy}, {2, 2, 10, 20, 4, 4, clRed}, {20, 2, 30, 20, 4, 4, clLime},
+                             {5, 5, 25, 9, 0, 0, clYellow}, {1, 1, 9, 9, 2, 2, clAqua}}});
+    Cases.push_back({"inverted, off the surface, empty", {{30, 25, 5, 2, 12, 8, clRed},
+                                                          {-50, -40, 100, 90, 60, 60, clBlue},
+                                                          {7, 7, 7, 20, 3, 3, clLime},
+                                                          {-5, 10, 8, 40, 30, 30, clYellow},
+                                                          {39, 29, 45, 35, 0, 0, clFuchsia}}});
+    std::mt19937 Random(20261216);
+    for (int Run = 0; Run < 150; ++Run) {
+        std::uniform_int_distribution<int> Coord(-10, 50);
+        std::uniform_int_distribution<int> Ellipse(-2, 45);
+        std::uniform_int_distribution<int> Count(1, 40);
+        std::vector<TRoundRectFigure> Figures(static_cast<std::size_t>(Count(Random)));
+        for (TRoundRectFigure& F : Figures)
+            F = {Coord(Random), Coord(Random), Coord(Random), Coord(Random), Ellipse(Random), Ellipse(Random),
+                 static_cast<TColor>(Random() & 0xFFFFFF)};
+        Cases.push_back({"random", Figures});
+    }
+
+    for (const int Scale : {1, 2}) {
+        for (const TCase& Case : Cases) {
+            TSurface OneByOne(40, 30, Scale);
+            TSurface Together(40, 30, Scale);
+            TCanvas A(OneByOne);
+            TCanvas B(Together);
+            for (TCanvas* C : {&A, &B}) {
+                C->Pen().Style = TPenStyle::psClear;
+                C->Brush().Color = clGray;
+                C->FillRect(Rect(0, 0, 13, 30));  // half drawn on, half transparent
+                C->StartRecording();
+            }
+            for (const TRoundRectFigure& F : Case.Figures) {
+                A.Brush().Color = F.Color;
+                A.RoundRect(F.X1, F.Y1, F.X2, F.Y2, F.W, F.H);
+            }
+            B.RoundRects(Case.Figures);
+            ASSERT_EQ(OneByOne.Image, Together.Image) << Case.Name << " at scale " << Scale;
+            EXPECT_EQ(A.Brush().Color, B.Brush().Color) << Case.Name;
+            const std::vector<TFigure> FA = A.TakeFigures();
+            const std::vector<TFigure> FB = B.TakeFigures();
+            ASSERT_EQ(FA.size(), FB.size()) << Case.Name;
+            for (std::size_t I = 0; I < FA.size(); ++I) {
+                EXPECT_EQ(FA[I].Rect, FB[I].Rect) << Case.Name << " figure " << I;
+                EXPECT_EQ(FA[I].EllipseW, FB[I].EllipseW) << Case.Name << " figure " << I;
+                EXPECT_EQ(FA[I].BrushColor, FB[I].BrushColor) << Case.Name << " figure " << I;
+            }
+        }
+    }
+}
+
+TEST(Canvas, RoundRectsWithAPenOrAClearBrushDrawOneByOne)
+{
+    const std::vector<TRoundRectFigure> Figures{{1, 1, 18, 14, 6, 6, clRed}, {4, 3, 12, 10, 3, 3, clLime}};
+    for (const bool Pen : {true, false}) {
+        TBitmap OneByOne(20, 16);
+        TBitmap Together(20, 16);
+        for (TBitmap* Bmp : {&OneByOne, &Together}) {
+            Bmp->Canvas().Pen().Style = Pen ? TPenStyle::psSolid : TPenStyle::psClear;
+            Bmp->Canvas().Pen().Color = clBlue;
+            Bmp->Canvas().Brush().Style = Pen ? TBrushStyle::bsSolid : TBrushStyle::bsClear;
+        }
+        for (const TRoundRectFigure& F : Figures) {
+            OneByOne.Canvas().Brush().Color = F.Color;
+            OneByOne.Canvas().RoundRect(F.X1, F.Y1, F.X2, F.Y2, F.W, F.H);
+        }
+        Together.Canvas().RoundRects(Figures);
+        int Drawn = 0;
+        for (int Y = 0; Y < 16; ++Y)
+            for (int X = 0; X < 20; ++X) {
+                EXPECT_EQ(OneByOne.Canvas().Pixels(X, Y), Together.Canvas().Pixels(X, Y)) << X << "," << Y;
+                Drawn += Together.Canvas().Pixels(X, Y) != clNone;
+            }
+        EXPECT_EQ(Drawn > 0, Pen);
+    }
 }
 
 TEST(Canvas, TextHasExtentAndDrawsInTheFontColour)
