@@ -42,6 +42,9 @@ public:
         // An ellipse larger than the rectangle is cut to it, as GDI does.
         FRx = std::min(std::max(W, 0), RectW) / 2.0;
         FRy = std::min(std::max(H, 0), FRectH) / 2.0;
+        // Rows whose pixel centres lie within Ry of the top or bottom edge are
+        // inset; the rest run edge to edge.
+        FCornerRows = FRx > 0 ? std::max(0, static_cast<int>(std::ceil(FRy - 0.5))) : 0;
     }
     int Top() const { return FTop; }
     // One past the last row; Top when nothing is filled.
@@ -53,10 +56,10 @@ public:
         const int j = Y - FTop;
         // Rows are symmetric about the middle, so both corners share one inset:
         // the pixel centres inside the corner ellipse.
-        const double Yc = std::min(j, FRectH - 1 - j) + 0.5;
+        const int FromEdge = std::min(j, FRectH - 1 - j);
         int Inset = 0;
-        if (Yc < FRy && FRx > 0) {
-            const double Dy = (FRy - Yc) / FRy;
+        if (FromEdge < FCornerRows) {
+            const double Dy = (FRy - (FromEdge + 0.5)) / FRy;
             Inset = std::max(0, static_cast<int>(std::ceil(FRx - FRx * std::sqrt(1.0 - Dy * Dy) - 0.5)));
         }
         Left = FLeft + Inset;
@@ -69,6 +72,7 @@ private:
     int FRight;
     int FTop;
     int FRectH;
+    int FCornerRows;
     double FRx;
     double FRy;
 };
