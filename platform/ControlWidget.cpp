@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "Forms.h"
 #include "Surface.h"
@@ -84,6 +85,21 @@ Word VirtualKey(const QKeyEvent& Event)
     }
 }
 
+// Qt blends an image of a hundred rows or so on a pool of threads, which it
+// starts on first use and keeps; a window this small gains nothing from them.
+// Blended a band at a time, every row comes out the same on this thread.
+void DrawInBands(QPainter& Painter, const QRect& Area, const QImage& Image)
+{
+    constexpr int BandRows = 64;
+    const qreal Ratio = Image.devicePixelRatio();
+    for (int Top = Area.top(); Top <= Area.bottom(); Top += BandRows) {
+        const QRect Band(Area.left(), Top, Area.width(), std::min(BandRows, Area.bottom() + 1 - Top));
+        const QRectF Source(Band.left() * Ratio, (Band.top() - Area.top()) * Ratio, Band.width() * Ratio,
+                            Band.height() * Ratio);
+        Painter.drawImage(QRectF(Band), Image, Source);
+    }
+}
+
 }  // namespace
 
 std::function<void(TControl& Control)> PaintObserver;
@@ -127,7 +143,7 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     if (Uniform)
         Painter.fillRect(Area, QColor::fromRgba(qUnpremultiply(Surface->UniformColor())));
     else
-        Painter.drawImage(Area, Surface->Image);
+        DrawInBands(Painter, Area, Surface->Image);
 }
 
 void TControlWidget::mousePressEvent(QMouseEvent* Event)

@@ -251,8 +251,11 @@ void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
     // gives the same pixels with every one written once.
     const int Right = Width();
     std::vector<std::pair<int, int>> Covered;  // sorted, disjoint [from, to)
+    std::vector<TSurface::TRowFill> Row;
+    Row.reserve(2 * Shapes.size());
     for (int Y = Top; Y < Bottom; ++Y) {
         Covered.clear();
+        Row.clear();
         for (std::size_t K = Shapes.size(); K-- > 0;) {
             const TRoundRectRows& Rows = Shapes[K];
             int L = 0;
@@ -268,9 +271,9 @@ void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
             if (Covered.size() == 1 && L <= Covered.front().second && R >= Covered.front().first) {
                 auto& [From, To] = Covered.front();
                 if (L < From)
-                    FSurface.FillSpan(Y, L, From, Fills[K]);
+                    Row.push_back({L, From, Fills[K]});
                 if (R > To)
-                    FSurface.FillSpan(Y, To, R, Fills[K]);
+                    Row.push_back({To, R, Fills[K]});
                 From = std::min(From, L);
                 To = std::max(To, R);
                 if (From <= 0 && To >= Right)
@@ -285,18 +288,19 @@ void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
             auto Last = It;
             for (; Last != Covered.end() && Last->first <= R; ++Last) {
                 if (Last->first > From)
-                    FSurface.FillSpan(Y, From, Last->first, Fills[K]);
+                    Row.push_back({From, Last->first, Fills[K]});
                 From = std::max(From, Last->second);
                 Merged[0] = std::min(Merged[0], Last->first);
                 Merged[1] = std::max(Merged[1], Last->second);
             }
             if (From < R)
-                FSurface.FillSpan(Y, From, R, Fills[K]);
+                Row.push_back({From, R, Fills[K]});
             It = Covered.erase(It, Last);
             Covered.insert(It, {Merged[0], Merged[1]});
             if (Covered.size() == 1 && Covered.front().first <= 0 && Covered.front().second >= Right)
                 break;
         }
+        FSurface.FillRow(Y, Row);
     }
     FSurface.NotifyChanged();
 }

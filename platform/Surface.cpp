@@ -101,6 +101,20 @@ void TSurface::FillSpan(int Y, int Left, int Right, QRgb Value)
     }
 }
 
+void TSurface::FillRow(int Y, const std::vector<TRowFill>& Fills)
+{
+    if (Y < 0 || Y >= FHeight || Fills.empty())
+        return;
+    if (!FRealized && std::all_of(Fills.begin(), Fills.end(), [this](const TRowFill& F) { return F.Value == FUniform; }))
+        return;
+    Realize();
+    for (int Row = Y * FScale; Row < (Y + 1) * FScale; ++Row) {
+        auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Row));
+        for (const TRowFill& F : Fills)
+            std::fill(Line + F.Left * FScale, Line + F.Right * FScale, F.Value);
+    }
+}
+
 void TSurface::SetPixel(int X, int Y, QRgb Value)
 {
     if (Contains(X, Y))

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <functional>
+#include <vector>
 
 #include "Graphics.h"
 
@@ -28,6 +29,13 @@ public:
     // Figures are given in logical pixels and fill whole device blocks.
     void FillSpan(int Y, int Left, int Right, QRgb Value);
     void SetPixel(int X, int Y, QRgb Value);
+    // Disjoint spans of row Y, each already within the surface, at once.
+    struct TRowFill {
+        int Left;
+        int Right;
+        QRgb Value;
+    };
+    void FillRow(int Y, const std::vector<TRowFill>& Fills);
     // The logical pixel (X, Y): the top-left device pixel of its block.
     QRgb Pixel(int X, int Y) const;
     bool Contains(int X, int Y) const { return X >= 0 && Y >= 0 && X < FWidth && Y < FHeight; }

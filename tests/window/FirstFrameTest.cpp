@@ -4,8 +4,11 @@
 // a change still paints at once and a move paints no control anew.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,6 +74,19 @@ protected:
     std::unique_ptr<TForm2> About;
 };
 
+// Threads of this process by the name the system shows for them.
+std::multiset<std::string> ThreadNames()
+{
+    std::multiset<std::string> Names;
+    for (const auto& Task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream Comm(Task.path() / "comm");
+        std::string Name;
+        std::getline(Comm, Name);
+        Names.insert(Name);
+    }
+    return Names;
+}
+
 }  // namespace
 
 TEST_F(FirstFrameTest, MainWindowPaintsEachControlOnceAndTheHiddenAboutWindowNothing)
@@ -89,6 +105,18 @@ TEST_F(FirstFrameTest, MainWindowPaintsEachControlOnceAndTheHiddenAboutWindowNot
     // The well's first frame is the laid-out well: 12 x 16 black cells.
     EXPECT_EQ(Main->Drommel1->Columns(), 12);
     EXPECT_EQ(Main->Drommel1->Canvas()->Pixels(8, 8), clBlack);
+}
+
+TEST_F(FirstFrameTest, DrawingTheWindowStartsNoThreads)
+{
+    // The toolkit blends large images on a pool of threads that, once
+    // started, stay for the rest of the game.
+    ShowAndWaitForFrame(*Main);
+    TFrameCounter Frames(*Main);
+    Main->HiperPanel1->Repaint();
+    Main->Drommel1->Repaint();
+    ASSERT_TRUE(WaitUntil([&] { return Frames.Frames() > 0; }, 5000)) << "the repaint never reached the screen";
+    EXPECT_EQ(ThreadNames().count("Thread (pooled)"), 0u);
 }
 
 TEST_F(FirstFrameTest, ShownControlsPaintAtOnceHiddenOnesWhenFirstShown)
