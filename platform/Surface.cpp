@@ -8,42 +8,6 @@
 #include <cstring>
 #include <string_view>
 
-#include <sys/mman.h>
-
-namespace {
-
-// Every fresh page costs a fault when first touched, and a window's first
-// frame touches all of its surfaces. A large image is therefore mapped with
-// its pages already in place, which the kernel does far faster than one
-// fault at a time.
-QImage NewImage(int Width, int Height)
-{
-    constexpr std::size_t MappedFrom = 64 * 1024;
-    constexpr std::size_t MappedUpTo = 256 * 1024 * 1024;
-    const qsizetype BytesPerLine = static_cast<qsizetype>(Width) * 4;
-    const std::size_t Bytes = static_cast<std::size_t>(BytesPerLine) * static_cast<std::size_t>(Height);
-    // Sizes beyond what an image may hold go the ordinary way and come out null.
-    if (Width <= 0 || Height <= 0 || Bytes < MappedFrom || Bytes > MappedUpTo)
-        return QImage(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    void* Bits = mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (Bits == MAP_FAILED)
-        return QImage(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    struct TMapping {
-        void* Bits;
-        std::size_t Bytes;
-    };
-    return QImage(
-        static_cast<uchar*>(Bits), Width, Height, BytesPerLine, QImage::Format_ARGB32_Premultiplied,
-        [](void* Info) {
-            const auto* Mapping = static_cast<TMapping*>(Info);
-            munmap(Mapping->Bits, Mapping->Bytes);
-            delete Mapping;
-        },
-        new TMapping{Bits, Bytes});
-}
-
-}  // namespace
-
 TSurface::TSurface(int Width, int Height, int Scale) : FScale(std::max(Scale, 1))
 {
     Resize(Width, Height);
@@ -78,7 +42,7 @@ void TSurface::Realize()
 {
     if (FRealized)
         return;
-    Image = NewImage(FWidth * FScale, FHeight * FScale);
+    Image = QImage(FWidth * FScale, FHeight * FScale, QImage::Format_ARGB32_Premultiplied);
     Image.setDevicePixelRatio(FScale);
     Image.fill(FUniform);
     FRealized = true;
@@ -105,7 +69,8 @@ void TSurface::FillRow(int Y, const std::vector<TRowFill>& Fills)
 {
     if (Y < 0 || Y >= FHeight || Fills.empty())
         return;
-    if (!FRealized && std::all_of(Fills.begin(), Fills.end(), [this](const TRowFill& F) { return F.Value == FUniform; }))
+    const auto Uniform = [this](const TRowFill& F) { return F.Value == FUniform; };
+    if (!FRealized && std::all_of(Fills.begin(), Fills.end(), Uniform))
         return;
     Realize();
     for (int Row = Y * FScale; Row < (Y + 1) * FScale; ++Row) {
