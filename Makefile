@@ -1,6 +1,11 @@
 # Front door: `make run` starts the game, `make test` runs the whole suite.
 # Both install missing system packages first (scripts/install-deps.sh).
+# build/ is yours: `make build`, `make run` and `make install` use it, with
+# warnings left as warnings. `make test` never touches it: its three builds
+# (plain, sanitizers, clang) live in directories of their own, where warnings
+# are errors.
 BUILD      ?= build
+BUILD_TEST ?= build-test
 BUILD_SAN  ?= build-san
 BUILD_BENCH ?= build-bench
 BUILD_FUZZ ?= build-fuzz
@@ -20,14 +25,21 @@ deps:
 	@bash scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALDRIX_WERROR=OFF
+
+# A build/ configured by an older `make test` may still have warnings as errors.
+define unleak
+	@! grep -q '^GALDRIX_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DGALDRIX_WERROR=OFF
+endef
 
 build: deps $(BUILD)/CMakeCache.txt
+	$(unleak)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only the game itself: the test programs wait for `make test`. Without a
 # reachable display the game says so in one line and exits with 1.
 run: deps $(BUILD)/CMakeCache.txt
+	$(unleak)
 	cmake --build $(BUILD) --target galdrix -j $(JOBS)
 	./$(BUILD)/window/galdrix
 
@@ -39,7 +51,10 @@ run: deps $(BUILD)/CMakeCache.txt
 PREFIX ?= /usr/local
 .PHONY: install uninstall package
 
-install: build
+# Installs what `make build` built and nothing else: no package manager, no
+# compiler, so that `sudo make install` runs nothing as root but the copy.
+install:
+	@[ -x $(BUILD)/window/galdrix ] || { echo "install: nothing built in $(BUILD)/; run 'make build' first" >&2; exit 1; }
 	cmake --install $(BUILD) --prefix $(PREFIX)
 	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
 
@@ -58,10 +73,10 @@ package: deps
 .PHONY: test-clang
 test: test-fast test-san test-clang
 
-test-fast: deps $(BUILD)/CMakeCache.txt
-	cmake -S . -B $(BUILD) -DGALDRIX_WERROR=ON
-	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure
+test-fast: deps
+	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALDRIX_WERROR=ON
+	cmake --build $(BUILD_TEST) -j $(JOBS)
+	ctest --test-dir $(BUILD_TEST) --output-on-failure
 
 test-san: deps
 	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DGALDRIX_SANITIZE=ON -DGALDRIX_WERROR=ON
@@ -102,4 +117,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ) $(BUILD_CLANG)
+	rm -rf $(BUILD) $(BUILD_TEST) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ) $(BUILD_CLANG)

@@ -2,20 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
+#include "FigureList.h"
 #include "SysUtils.h"
 
 namespace {
-
-// Geometry is formed in 64 bits so no size or border can overflow; what
-// reaches the canvas is cut to the int range rather than wrapped.
-int ToPixels(std::int64_t Value)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
 
 // Steps each channel separately from one colour to another over Steps steps,
 // as MulDiv rounds, so step 0 is the start colour and step Steps the end one.
@@ -146,13 +138,7 @@ void THiperBoton::Paint()
 
     // Drawn together before the caption: the canvas then writes each pixel
     // once.
-    std::vector<TRoundRectFigure> Figures;
-    Figures.reserve(static_cast<std::size_t>(2 * std::max<std::int64_t>(B, 0) + 256));
-    const auto Figure = [&Figures](TColor Brush, std::int64_t X1, std::int64_t Y1, std::int64_t X2,
-                                   std::int64_t Y2, std::int64_t EW, std::int64_t EH) {
-        Figures.push_back(TRoundRectFigure{ToPixels(X1), ToPixels(Y1), ToPixels(X2), ToPixels(Y2), ToPixels(EW),
-                                           ToPixels(EH), Brush});
-    };
+    TFigureList Figures(static_cast<std::size_t>(2 * std::max<std::int64_t>(B, 0) + 256));
 
     C.Brush().Style = TBrushStyle::bsSolid;
     C.Pen().Style = TPenStyle::psClear;
@@ -162,12 +148,12 @@ void THiperBoton::Paint()
         // Top and left bands: shadow at the outer edge darkening inwards.
         const TStepBlend Outer(clBtnShadow, clBlack, Rings - 1);
         for (int I = 0; I < Rings; ++I)
-            Figure(Outer.Step(I), I, I, W - I, H - I, RW * (W - I) / 100, RH * (H - I) / 100);
+            Figures.Add(Outer.Step(I), I, I, W - I, H - I, RW * (W - I) / 100, RH * (H - I) / 100);
         // Same-sized shapes walking up-left, so only their bottom and right
         // edges cover the outer set: highlight there, darkening inwards.
         const TStepBlend Inner(clBtnHighlight, clBlack, Rings - 1);
         for (int I = 0; I < Rings; ++I)
-            Figure(Inner.Step(I), 2 * B - 1 - I, 2 * B - 1 - I, W - I, H - I, RW * (W - B - I) / 100,
+            Figures.Add(Inner.Step(I), 2 * B - 1 - I, 2 * B - 1 - I, W - I, H - I, RW * (W - B - I) / 100,
                    RH * (H - B - I) / 100);
     }
 
@@ -177,11 +163,11 @@ void THiperBoton::Paint()
     const std::int64_t BodyH = H - 2 * B;
     const TStepBlend Body(FColorActual, FColorHasta, 255);
     for (std::int64_t I = 0; I < 256; ++I) {
-        Figure(Body.Step(static_cast<int>(I)), B + A * BodyW * I / 1024, B + A * BodyH * I / 1024,
+        Figures.Add(Body.Step(static_cast<int>(I)), B + A * BodyW * I / 1024, B + A * BodyH * I / 1024,
                B + BodyW * (1024 - (4 - A) * I) / 1024, B + BodyH * (1024 - (4 - A) * I) / 1024,
                BodyW * (256 - I) * RW / (256 * 100), BodyH * (256 - I) * RH / (256 * 100));
     }
-    C.RoundRects(Figures);
+    Figures.DrawOn(C);
 
     // The caption's own colour follows the hover state, never the font's.
     C.Font().Assign(Font());
@@ -189,7 +175,8 @@ void THiperBoton::Paint()
     C.Brush().Style = TBrushStyle::bsClear;
     const std::int64_t TW = C.TextWidth(FCaption);
     const std::int64_t TH = C.TextHeight(FCaption);
-    C.TextOut(ToPixels(B + (W - TW - 2 * B) / 2), ToPixels(B + (H - TH - 2 * B) / 2), FCaption);
+    C.TextOut(TFigureList::ToPixels(B + (W - TW - 2 * B) / 2),
+              TFigureList::ToPixels(B + (H - TH - 2 * B) / 2), FCaption);
 
     FPulsado = false;
 }

@@ -2,20 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
+#include "FigureList.h"
 #include "SysUtils.h"
 
 namespace {
-
-// Geometry is formed in 64 bits so no size or border can overflow; what
-// reaches the canvas is cut to the int range rather than wrapped.
-int ToPixels(std::int64_t Value)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
 
 struct TChannels {
     int R;
@@ -100,13 +92,7 @@ void THiperPanel::Paint()
     const std::int64_t RH = FRedondeoHeight;
 
     // Drawn together at the end: the canvas then writes each pixel once.
-    std::vector<TRoundRectFigure> Figures;
-    Figures.reserve(261);
-    const auto Figure = [&Figures](TColor Brush, std::int64_t X1, std::int64_t Y1, std::int64_t X2,
-                                   std::int64_t Y2, std::int64_t EW, std::int64_t EH) {
-        Figures.push_back(TRoundRectFigure{ToPixels(X1), ToPixels(Y1), ToPixels(X2), ToPixels(Y2), ToPixels(EW),
-                                           ToPixels(EH), Brush});
-    };
+    TFigureList Figures(261);
 
     const TChannels Base = Split(FColorBorde);
     const TChannels Light = Split(FColorLuz);
@@ -120,8 +106,8 @@ void THiperPanel::Paint()
     C.Pen().Style = TPenStyle::psClear;
 
     // Raised frame: the shade covers the light band except along top and left.
-    Figure(LightBand, 0, 0, W, H, RW * W / 100, RH * H / 100);
-    Figure(OuterShade, B, B, W, H, RW * (W - B) / 100, RH * (H - B) / 100);
+    Figures.Add(LightBand, 0, 0, W, H, RW * W / 100, RH * H / 100);
+    Figures.Add(OuterShade, B, B, W, H, RW * (W - B) / 100, RH * (H - B) / 100);
 
     // The first step leaves the shade showing along right and bottom; the
     // rest close in on a point a quarter of the way in from the upper left.
@@ -132,7 +118,7 @@ void THiperPanel::Paint()
         const TColor Gradient = RGB(Base.R + MulDiv(Step, Light.R - Base.R, 255),
                                     Base.G + MulDiv(Step, Light.G - Base.G, 255),
                                     Base.B + MulDiv(Step, Light.B - Base.B, 255));
-        Figure(Gradient, B + N * IW / 1024, B + N * IH / 1024, B + IW * (1024 - 3 * N) / 1024,
+        Figures.Add(Gradient, B + N * IW / 1024, B + N * IH / 1024, B + IW * (1024 - 3 * N) / 1024,
                B + IH * (1024 - 3 * N) / 1024, IW * (256 - N) * RW / (256 * 100), IH * (256 - N) * RH / (256 * 100));
     }
 
@@ -142,8 +128,8 @@ void THiperPanel::Paint()
     const std::int64_t WindowH = H - 2 * (B + AH);
     const std::int64_t CW = RW * WindowW / 100;
     const std::int64_t CH = RH * WindowH / 100;
-    Figure(InnerShade, B + AW, B + AH, W - B - AW, H - B - AH, CW, CH);
-    Figure(LightBand, 2 * B + AW, 2 * B + AH, W - B - AW, H - B - AH, CW, CH);
-    Figure(FColorFondo, 2 * B + AW, 2 * B + AH, W - 2 * B - AW, H - 2 * B - AH, CW, CH);
-    C.RoundRects(Figures);
+    Figures.Add(InnerShade, B + AW, B + AH, W - B - AW, H - B - AH, CW, CH);
+    Figures.Add(LightBand, 2 * B + AW, 2 * B + AH, W - B - AW, H - B - AH, CW, CH);
+    Figures.Add(FColorFondo, 2 * B + AW, 2 * B + AH, W - 2 * B - AW, H - 2 * B - AH, CW, CH);
+    Figures.DrawOn(C);
 }

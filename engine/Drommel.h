@@ -76,7 +76,10 @@ public:
     // cell of the piece's square above the well). Before any piece exists
     // nothing happens and the result is 0.
     int MoveDown();
-    // Lowers the piece onto what lies beneath without landing it; always true.
+    // While a game is in play, lowers the piece onto what lies beneath without
+    // landing it, so that it can still be steered. After a game has ended
+    // nothing fits, so the standing piece lands one row above where it stood,
+    // and the next one spawns. Always true.
     bool Drop();
     // 0 a counter-clockwise quarter turn, 1 clockwise; refused without a
     // sideways nudge when the turned piece does not fit where it stands, and

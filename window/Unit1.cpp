@@ -9,17 +9,6 @@ int GameLines = 0;
 int GamePoints = 0;
 int SpeedBase = 0;
 
-const char* const BasePieces[7] = {
-    "Stick;clWhite;4;0100010001000100", "Block;clRed;2;1111",     "Z;clLime;3;110011000",
-    "S;clAqua;3;011110000",             "T;clPurple;3;010111000", "L;clBlue;3;010010011",
-    "Inverse L;clYellow;3;010010110",
-};
-const char* const ExtraPieces[3] = {
-    "Semi L;clGray;2;0111",
-    "Super L;clFuchsia;3;001001111",
-    "Doble L;clTeal;3;001111100",
-};
-
 namespace {
 
 const std::string LinesText = "Líneas : ";

@@ -11,6 +11,7 @@
 #include "Drommel.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "GamePieces.h"
 #include "HiperBoton.h"
 #include "HiperPanel.h"
 
@@ -18,25 +19,39 @@ class TForm1 final : public TForm {
 public:
     explicit TForm1(TComponent* AOwner);
 
+    // The panel around the well, holding it, "Jugar" and the level and
+    // per-level score labels; the well; the timer that lowers its piece.
     THiperPanel* HiperPanel1 = nullptr;
     TDrommel* Drommel1 = nullptr;
     TTimer* Timer1 = nullptr;
+    // The boxes of the next piece and of the falling one, each with the
+    // paint box that shows the piece.
     THiperPanel* HiperPanel2 = nullptr;
     TPaintBox* NextWin = nullptr;
     THiperPanel* HiperPanel3 = nullptr;
     TPaintBox* CurrWin = nullptr;
+    // "Jugar", which starts a game.
     THiperBoton* HiperBoton3 = nullptr;
+    // The strips heading the next-piece box ("Próxima pieza") and the
+    // falling-piece box ("Pieza actual").
     THiperBoton* HiperBoton4 = nullptr;
     THiperBoton* HiperBoton5 = nullptr;
+    // The level ("Nivel 1") in the well's panel.
     TLabel* Label1 = nullptr;
+    // The game's score box and its strip ("Puntuación").
     THiperPanel* HiperPanel4 = nullptr;
     THiperBoton* HiperBoton6 = nullptr;
+    // The game's lines and points, in the score box.
     TLabel* Label2 = nullptr;
     TLabel* Label3 = nullptr;
+    // The level's lines and points, above the well.
     TLabel* Label4 = nullptr;
     TLabel* Label5 = nullptr;
+    // The title strip, by which the window is dragged, and the strip beside
+    // it that carries the caption buttons.
     THiperBoton* HiperBoton1 = nullptr;
     THiperBoton* HiperBoton2 = nullptr;
+    // The caption buttons: "X" closes, "_" minimises, "?" shows the About window.
     THiperBoton* HiperBoton7 = nullptr;
     THiperBoton* HiperBoton8 = nullptr;
     THiperBoton* HiperBoton9 = nullptr;
@@ -71,7 +86,3 @@ extern int Level;
 extern int GameLines;
 extern int GamePoints;
 extern int SpeedBase;
-
-// Definition lines of the base set and of the three shapes added at level 6.
-extern const char* const BasePieces[7];
-extern const char* const ExtraPieces[3];

@@ -1,5 +1,5 @@
-// The main window as stored: every control in its stored order with the values
-// that differ from its class's defaults.
+// The main window as stored: every control in its stored order with the
+// property values the stored form writes, some of them the class's defaults.
 #include "Unit1.h"
 
 namespace {

@@ -9,21 +9,15 @@
 #include <vector>
 
 #include "Drommel.h"
+#include "GamePieces.h"
 #include "SysUtils.h"
 
 // The game's definitions, in the order the window installs them.
-inline const std::vector<std::string> GameDefinitions = {
-    "Stick;clWhite;4;0100010001000100",
-    "Block;clRed;2;1111",
-    "Z;clLime;3;110011000",
-    "S;clAqua;3;011110000",
-    "T;clPurple;3;010111000",
-    "L;clBlue;3;010010011",
-    "Inverse L;clYellow;3;010010110",
-    "Semi L;clGray;2;0111",
-    "Super L;clFuchsia;3;001001111",
-    "Doble L;clTeal;3;001111100",
-};
+inline const std::vector<std::string> GameDefinitions = [] {
+    std::vector<std::string> Lines(BasePieces.begin(), BasePieces.end());
+    Lines.insert(Lines.end(), ExtraPieces.begin(), ExtraPieces.end());
+    return Lines;
+}();
 
 enum GamePiece { Stick, Block, Z, S, T, L, InverseL, SemiL, SuperL, DobleL };
 
