@@ -17,7 +17,7 @@ FUZZ_SECONDS ?= 120
 BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps build run test test-fast test-san bench fuzz clean
+.PHONY: all deps build run test test-fast test-san lint bench fuzz clean
 
 all: build
 
@@ -77,6 +77,12 @@ test-fast: deps
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALDRIX_WERROR=ON
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	ctest --test-dir $(BUILD_TEST) --output-on-failure
+
+# Layout and static analysis (scripts/lint.sh); reads how each file is
+# compiled from the plain test build's configuration.
+lint: deps
+	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALDRIX_WERROR=ON
+	bash scripts/lint.sh $(BUILD_TEST)
 
 test-san: deps
 	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DGALDRIX_SANITIZE=ON -DGALDRIX_WERROR=ON

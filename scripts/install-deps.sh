@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick openbox
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   librsvg2-bin appstream desktop-file-utils dpkg-dev fontconfig
   weston qt6-wayland
   at-spi2-core dbus python3-pyatspi
