@@ -2,6 +2,8 @@
 // property values the stored form writes, some of them the class's defaults.
 #include "Unit1.h"
 
+#include "Version.h"
+
 namespace {
 
 void SetFont(TFont& Font, const char* Name, int Height, TColor Color, int Charset)
@@ -15,7 +17,7 @@ void SetFont(TFont& Font, const char* Name, int Height, TColor Color, int Charse
 
 // The strips that head the side boxes, the title strip and its neighbour:
 // decoration only, they neither light up nor press.
-THiperBoton* Strip(TForm1& Form, int L, int T, int W, int H, TColor Desde, TColor Hasta, const char* Caption,
+THiperBoton* Strip(TForm1& Form, int L, int T, int W, int H, TColor Desde, TColor Hasta, const std::string& Caption,
                    int Redondeo)
 {
     auto* B = new THiperBoton(&Form);
@@ -87,13 +89,26 @@ TLabel* Label(TForm1& Form, TWinControl& Parent, int L, int T, const char* Capti
     return Lb;
 }
 
+// The title strip spells the version out with a blank between its
+// characters: "1.0" reads "1 . 0".
+std::string Spaced(const std::string& Text)
+{
+    std::string Result;
+    for (const char Ch : Text) {
+        if (!Result.empty())
+            Result += ' ';
+        Result += Ch;
+    }
+    return Result;
+}
+
 }  // namespace
 
 void TForm1::CreateLayout()
 {
     SetName("Form1");
     SetBorderStyle(TFormBorderStyle::bsNone);
-    SetCaption("Galdrix 1.0");
+    SetCaption("Galdrix " GALDRIX_VERSION);
     SetClientWidth(434);
     SetClientHeight(408);
     SetPosition(TPosition::poScreenCenter);
@@ -108,7 +123,7 @@ void TForm1::CreateLayout()
     HiperBoton5 = Strip(*this, 288, 147, 104, 19, 0x004000, 0x80FFFF, "Pieza actual", 30);
     HiperBoton6 = Strip(*this, 288, 281, 145, 26, 0x000040, 0x80FFFF, "Puntuación", 30);
     SetFont(HiperBoton6->Font(), "System", -13, clWindowText, EASTEUROPE_CHARSET);
-    HiperBoton1 = Strip(*this, 0, 0, 288, 31, 0x400040, clAqua, "Galdrix 1 . 0", 25);
+    HiperBoton1 = Strip(*this, 0, 0, 288, 31, 0x400040, clAqua, "Galdrix " + Spaced(GALDRIX_VERSION), 25);
     SetFont(HiperBoton1->Font(), "System", -13, clWindowText, EASTEUROPE_CHARSET);
     HiperBoton2 = Strip(*this, 288, 0, 104, 31, 0x400040, clAqua, "", 50);
     HiperBoton7 = CaptionButton(*this, 355, 31, 0x400080, "X", [this](TObject* S) { HiperBoton7Click(S); });
