@@ -12,10 +12,10 @@
 
 void RefuseShallowDisplay()
 {
-    // Below TrueColor the toolkit opens a window that it can draw nothing on:
-    // it gives no painter for the window's backing store, and every paint
-    // warns.
-    constexpr int NeededDepth = 16;
+    // On a palette display (8 bits and less) the toolkit opens a window that
+    // it can draw nothing on: it gets no painter for the window's backing
+    // store, and every paint warns. From 15 bits on, everything draws.
+    constexpr int NeededDepth = 15;
     const auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* Dpy = X11 ? X11->display() : nullptr;
     if (!Dpy)
