@@ -123,6 +123,12 @@ public:
         TForm* Main = Application->MainForm();
         const QWidget* Game = Main ? Main->Impl().Widget.data() : nullptr;
         if (Game && Game->windowHandle()) {
+            // A box that comes while the game is minimised is minimised with
+            // it: a window manager then brings back the game and its box
+            // together, the box above. Shown on its own, the box would stand
+            // alone and take every attempt to restore the game for itself.
+            if (Game->isMinimized())
+                setWindowState(windowState() | Qt::WindowMinimized);
             winId();
             windowHandle()->setTransientParent(Game->windowHandle());
             windowHandle()->installEventFilter(this);
