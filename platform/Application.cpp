@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QMessageBox>
@@ -25,6 +26,16 @@ std::function<void(const std::string&)> MessageHook;
 // Presses where a form answers HTCAPTION drag the window: through the system
 // where it can move windows (a window manager, Wayland), by hand where it
 // cannot (a bare X server).
+//
+// The drag starts at the first motion with the button held, not on the press:
+// a window manager that takes a move request grabs the pointer and waits for a
+// release, and a quick click has released before the request arrives, leaving
+// the window stuck to the pointer. Any motion at all starts it, not only one
+// past the desktop's drag distance, so that a drag by a few pixels still moves
+// the window by those pixels, as it always has. Before handing over, the
+// window is first put where the pointer has taken it since the press: a
+// window manager moves the window from where the pointer is when it reads the
+// request, so without this it would lag the pointer by that first motion.
 class TCaptionDrag final : public QObject {
 public:
     bool eventFilter(QObject* Watched, QEvent* Event) override
@@ -43,6 +54,8 @@ public:
 private:
     bool Press(QWidget* Widget, QMouseEvent* Event)
     {
+        FWindow = nullptr;
+        FByHand = false;
         if (Event->button() != Qt::LeftButton)
             return false;
         TForm* Form = FormOfWidget(Widget);
@@ -52,11 +65,8 @@ private:
         Application->Dispatch([&] { Hit = Form->WMNCHitTest(); });
         if (Hit != HTCAPTION)
             return false;
-        QWidget* Window = Widget->window();
-        if (QWindow* Handle = Window->windowHandle(); Handle && Handle->startSystemMove())
-            return true;
-        FWindow = Window;
-        FOffset = Event->globalPosition().toPoint() - Window->pos();
+        FWindow = Widget->window();
+        FOffset = Event->globalPosition().toPoint() - FWindow->pos();
         return true;
     }
 
@@ -64,7 +74,24 @@ private:
     {
         if (!FWindow)
             return false;
-        FWindow->move(Event->globalPosition().toPoint() - FOffset);
+        if (!(Event->buttons() & Qt::LeftButton)) {
+            // The release went elsewhere: nothing is being dragged any more.
+            FWindow = nullptr;
+            return false;
+        }
+        if (FByHand) {
+            FWindow->move(Event->globalPosition().toPoint() - FOffset);
+            return true;
+        }
+        QWidget* Window = FWindow;
+        QWindow* Handle = Window->windowHandle();
+        Window->move(QCursor::pos() - FOffset);
+        if (Handle && Handle->startSystemMove()) {
+            // The system has the pointer now and ends the move on the release.
+            FWindow = nullptr;
+            return true;
+        }
+        FByHand = true;
         return true;
     }
 
@@ -73,11 +100,62 @@ private:
         if (!FWindow)
             return false;
         FWindow = nullptr;
+        FByHand = false;
         return true;
     }
 
     QPointer<QWidget> FWindow;
     QPoint FOffset;
+    bool FByHand = false;
+};
+
+// A message box that belongs to the game's window, as the About window does:
+// no taskbar entry of its own, kept above the game, centred on the game's
+// monitor. It stays modal to the whole program, as an ownerless box is. The
+// owner is the window system's only, not a parent widget, so that a box on
+// the caller's stack is never deleted by anyone else.
+class TMessageBox final : public QMessageBox {
+public:
+    TMessageBox(Icon AIcon, const QString& Title, const QString& Text, StandardButtons Buttons)
+        : QMessageBox(AIcon, Title, Text, Buttons)
+    {
+        setWindowModality(Qt::ApplicationModal);
+        TForm* Main = Application->MainForm();
+        const QWidget* Game = Main ? Main->Impl().Widget.data() : nullptr;
+        if (Game && Game->windowHandle()) {
+            // A box that comes while the game is minimised is minimised with
+            // it: a window manager then brings back the game and its box
+            // together, the box above. Shown on its own, the box would stand
+            // alone and take every attempt to restore the game for itself.
+            if (Game->isMinimized())
+                setWindowState(windowState() | Qt::WindowMinimized);
+            winId();
+            windowHandle()->setTransientParent(Game->windowHandle());
+            windowHandle()->installEventFilter(this);
+        }
+    }
+
+protected:
+    void showEvent(QShowEvent* Event) override
+    {
+        // The box takes its final size from its text here, before it is mapped.
+        QMessageBox::showEvent(Event);
+        FPlace = CentredPlace(this, size());
+        move(FPlace);
+    }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        // The window existed before the move, which therefore placed the
+        // box's inside; the window manager's frame is what goes at the place,
+        // as for the forms. Said last, just before the window is mapped.
+        if (Watched == windowHandle() && Event->type() == QEvent::Show)
+            windowHandle()->setFramePosition(FPlace);
+        return QMessageBox::eventFilter(Watched, Event);
+    }
+
+private:
+    QPoint FPlace;
 };
 
 // While the toolkit looks for a display, all it says is held back, both its
@@ -246,6 +324,7 @@ void TApplication::Initialize(int& Argc, char** Argv)
         TStartupGuard Guard;
         new QApplication(Argc, Argv);
     }
+    RefuseShallowDisplay();
     QApplication::setQuitOnLastWindowClosed(false);
     // Docks and Wayland compositors match windows to the installed launcher
     // and its icon by this name.
@@ -296,7 +375,7 @@ void TApplication::HandleException(const std::exception& E)
         OnException(E);
         return;
     }
-    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(FTitle), QString::fromUtf8(E.what()),
+    TMessageBox Box(QMessageBox::Critical, QString::fromStdString(FTitle), QString::fromUtf8(E.what()),
                     QMessageBox::Ok);
     Box.exec();
 }
@@ -318,7 +397,7 @@ void ShowMessage(const std::string& Text)
         MessageHook(Text);
         return;
     }
-    QMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()), QString::fromStdString(Text),
+    TMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()), QString::fromStdString(Text),
                     QMessageBox::Ok);
     Box.exec();
 }

@@ -52,5 +52,15 @@ extern std::function<void(TControl& Control)> PaintObserver;
 class TForm;
 TForm* FormOfWidget(QWidget* Widget);
 
+// The top-left corner that centres a window of Size on its monitor's free
+// area: the monitor holding the main window, or for the main window itself
+// the one holding the pointer (the primary one when neither is known). A
+// window larger than the area keeps its top-left corner on it.
+QPoint CentredPlace(const QWidget* Window, const QSize& Size);
+
+// On an X display too shallow to draw on, says so in one line on standard
+// error, naming the display and the depth needed, and exits with status 1.
+void RefuseShallowDisplay();
+
 // Lets assistive technology see every control by its own name and role.
 void InstallAccessibility();

@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <vector>
 
 #include "ControlWidget.h"
@@ -87,6 +88,31 @@ bool GetCursorPos(TPoint& Point)
     return true;
 }
 
+QPoint CentredPlace(const QWidget* Window, const QSize& Size)
+{
+    // The main window opens where the player is, as desktops place new
+    // windows; everything else opens over the game, wherever it was dragged.
+    TForm* Main = Application->MainForm();
+    const QWidget* Game = Main ? Main->Impl().Widget.data() : nullptr;
+    const QScreen* Screen = nullptr;
+    if (Game && Game != Window && Game->isVisible()) {
+        Screen = QGuiApplication::screenAt(Game->frameGeometry().center());
+        if (!Screen)
+            Screen = Game->screen();
+    } else {
+        Screen = QGuiApplication::screenAt(QCursor::pos());
+    }
+    if (!Screen)
+        Screen = QGuiApplication::primaryScreen();
+    if (!Screen)
+        return {0, 0};
+    // Too large a window hangs from the top-left corner of the free area, so
+    // that its caption, where it is dragged and closed, stays within reach.
+    const QRect Area = Screen->availableGeometry();
+    return {Area.x() + std::max((Area.width() - Size.width()) / 2, 0),
+            Area.y() + std::max((Area.height() - Size.height()) / 2, 0)};
+}
+
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
     SetVisible(false);
@@ -157,11 +183,8 @@ void TForm::Show()
         Widget->setFixedSize(Width(), Height());
     if (!FPlaced && FPosition == TPosition::poScreenCenter) {
         // Nothing centres a window without a window manager: do it here.
-        if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
-            const QRect Area = Screen->geometry();
-            SetBounds(Area.x() + (Area.width() - Width()) / 2, Area.y() + (Area.height() - Height()) / 2, Width(),
-                      Height());
-        }
+        const QPoint Place = CentredPlace(Widget, QSize(Width(), Height()));
+        SetBounds(Place.x(), Place.y(), Width(), Height());
     }
     if (!FPlaced)
         Own(*Widget);

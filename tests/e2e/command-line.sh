@@ -78,5 +78,28 @@ run -- -platform nowhere
 expect "-platform nowhere" 1 '^$' '^galdrix: no display platform "nowhere"$' 1
 rmdir "$empty"
 
+# A display the program reaches but cannot draw on: one line, exit status 1,
+# and none of the toolkit's warnings.
+if command -v Xvfb >/dev/null; then
+  shallow=$(mktemp -d)
+  mkfifo "$shallow/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x8 -nolisten tcp -noreset 3>"$shallow/display" >"$shallow/xvfb.log" 2>&1 &
+  xvfb=$!
+  n=""
+  read -r -t 30 n <"$shallow/display" || true
+  if [[ $n =~ ^[0-9]+$ ]]; then
+    run DISPLAY=:$n XDG_RUNTIME_DIR="$shallow" --
+    expect "an 8-bit display" 1 '^$' \
+      "^galdrix: display \":$n\" has 8-bit colour; Galdrix needs at least 15-bit colour \(TrueColor\)\$" 1
+  else
+    fail "Xvfb at 8 bits reported no display: $(cat "$shallow/xvfb.log")"
+  fi
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  rm -rf "$shallow"
+else
+  echo "$name: Xvfb is not installed, the 8-bit display is not tried"
+fi
+
 [ "$failures" = 0 ] || { echo "$name: $failures failed"; exit 1; }
 echo "$name: 1 passed, 0 failed"
