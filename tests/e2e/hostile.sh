@@ -43,8 +43,20 @@ run() {
     exec env "${envs[@]}" timeout 30 "$exe" "$@"
   ) >"$out/stdout" 2>"$out/stderr"
   status=$?
-  stderr=$(cat "$out/stderr")
+  read_stderr
 }
+# Under the sanitizers, their note on each allocation they refused as asked
+# (allocator_may_return_null) is the forced fault itself, not a finding;
+# anything else they say stays and fails the case.
+read_stderr() {
+  if [ -n "$sanitize" ]; then
+    stderr=$(grep -v '^==[0-9]*==WARNING: AddressSanitizer failed to allocate 0x[0-9a-f]* bytes$' "$out/stderr")
+  else
+    stderr=$(cat "$out/stderr")
+  fi
+}
+# The suppressed system-library caches are not worth a table at every exit.
+[ -z "$sanitize" ] || export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 # expect WHAT STATUS FIRST_LINE [LINES]: FIRST_LINE is matched exactly, or as
 # an extended regex when it starts with "~"; LINES
 # (default 1) is the number of lines standard error must have, "+" for more
@@ -91,11 +103,18 @@ QT_SCALE_FACTOR=1000|QT_SCALE_FACTOR=1000 makes the window 434000 × 408000 pixe
 QT_FONT_DPI=100000|QT_FONT_DPI=100000 makes the window 452228 × 425136 pixels; at most 16777216 (64 MiB) are allowed
 EOF
 
-# Too few file descriptors, with the display reachable.
-for n in 4 7; do
-  run "-n $n" --
-  expect "ulimit -n $n" 1 "galdrix: out of file descriptors: $((n - 3)) free of the 8 the display needs (ulimit -n is $n)"
-done
+# Too few file descriptors, with the display reachable. The sanitizers'
+# run-time needs descriptors of its own before the program starts (its type
+# checks fail at the first static constructor), so there the cases are left
+# to the plain build.
+if [ -n "$sanitize" ]; then
+  echo "hostile: skipped ulimit -n 4 and 7: the sanitizer run-time cannot start with so few descriptors"
+else
+  for n in 4 7; do
+    run "-n $n" --
+    expect "ulimit -n $n" 1 "galdrix: out of file descriptors: $((n - 3)) free of the 8 the display needs (ulimit -n is $n)"
+  done
+fi
 
 run - -- -visual 9999
 expect "-visual 9999" 2 "galdrix: display \"$DISPLAY\" offers no visual \"9999\" (-visual)"
@@ -108,7 +127,7 @@ if [ -n "$lib" ] && unshare -m --map-root-user true 2>/dev/null; then
   (cd "$out/cwd" && exec unshare -m --map-root-user bash -c 'mount --bind /dev/null "$1" && shift && exec timeout 30 "$@"' \
     _ "$lib" "$exe" >"$out/stdout" 2>"$out/stderr")
   status=$?
-  stderr=$(cat "$out/stderr")
+  read_stderr
   expect "libxcb-icccm hidden" 1 \
     "~^galdrix: cannot start the display platform \"xcb\" on display \"$DISPLAY\": [^ ]*/libxcb-icccm\.so\.4: file too short; the toolkit said:\$" +
   [[ $stderr != *Reinstalling* ]] || fail "libxcb-icccm hidden: the toolkit's advice to reinstall is shown"
@@ -126,7 +145,7 @@ kill "${x_pids[-1]}"
 x_wait_exit "$game"
 wait "$game"
 status=$?
-stderr=$(cat "$out/stderr")
+read_stderr
 rm -rf "$out/cwd" && mkdir -p "$out/cwd"
 expect "the X server killed" 1 "galdrix: The X11 connection broke (error 1). Did the X11 server die?"
 
