@@ -28,7 +28,9 @@ main=$(x_wait_window "$game")
 x_geometry "$main"
 # "Jugar", in the middle of the button.
 jugar_x=$((X + 214)) jugar_y=$((Y + 386))
-keys=(4 6 2 5 8 4 6 8 8 Left Right Up Down KP_4 KP_6 KP_5 a space Return Escape)
+# Not Return, space or Escape: typed into a box that has just opened, they
+# would close it unseen.
+keys=(4 6 2 5 8 4 6 8 8 Left Right Up Down KP_4 KP_6 KP_5 KP_Add a z 1 9)
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$game/status"; }
 # The box is a second window of the process; prints its id.
