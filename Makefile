@@ -103,6 +103,15 @@ STRESS_LOAD ?= cpu
 test-stress: build
 	STRESS_LOAD=$(STRESS_LOAD) bash tests/stress.sh $(BUILD) $(STRESS_RUNS)
 
+# An hour (SOAK_MINUTES) of black-box play of the real program on its own
+# Xvfb with random keys and a dismissed box per game; resident memory must end
+# within 512 kB of its value after the first minute (tests/soak/rss.sh).
+SOAK_MINUTES ?= 60
+.PHONY: soak-rss
+soak-rss: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target galdrix -j $(JOBS)
+	bash tests/soak/rss.sh $(BUILD)/window/galdrix $(SOAK_MINUTES) $(BUILD)/soak-rss
+
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DGALDRIX_BENCH=ON -DGALDRIX_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)

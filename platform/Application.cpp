@@ -1,7 +1,6 @@
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -9,15 +8,15 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QStringList>
 #include <QWindow>
 #include <cstdio>
 #include <vector>
 
 #include "ControlWidget.h"
 #include "Forms.h"
+#include "Startup.h"
+#include "Surface.h"
 
 namespace {
 
@@ -158,135 +157,33 @@ private:
     QPoint FPlace;
 };
 
-// While the toolkit looks for a display, all it says is held back, both its
-// messages and what the display libraries write to standard error. If no
-// display can be reached, the toolkit would abort with advice to reinstall;
-// one line naming what was tried and exit status 1 take its place. If one is
-// reached, what was held goes out as it came.
-class TStartupGuard {
-public:
-    TStartupGuard()
-    {
-        std::fflush(stderr);
-        FCapture = memfd_create("galdrix-startup", MFD_CLOEXEC);
-        FStderr = FCapture >= 0 ? fcntl(2, F_DUPFD_CLOEXEC, 3) : -1;
-        if (FStderr >= 0)
-            dup2(FCapture, 2);
-        Active = this;
-        FPrevious = qInstallMessageHandler(Hold);
-    }
-
-    ~TStartupGuard()
-    {
-        qInstallMessageHandler(FPrevious);
-        Active = nullptr;
-        std::fflush(stderr);
-        if (FStderr >= 0) {
-            dup2(FStderr, 2);
-            close(FStderr);
-            char Buffer[4096];
-            lseek(FCapture, 0, SEEK_SET);
-            for (ssize_t N; (N = read(FCapture, Buffer, sizeof Buffer)) > 0;)
-                if (write(2, Buffer, static_cast<size_t>(N)) < 0)
-                    break;
-        }
-        if (FCapture >= 0)
-            close(FCapture);
-        for (const THeld& M : FHeld) {
-            const QMessageLogContext Context(M.File.constData(), M.Line, M.Function.constData(),
-                                             M.Category.constData());
-            qt_message_output(M.Type, Context, M.Text);
-        }
-    }
-
-    TStartupGuard(const TStartupGuard&) = delete;
-    TStartupGuard& operator=(const TStartupGuard&) = delete;
-
-private:
-    struct THeld {
-        QtMsgType Type;
-        QByteArray File, Function, Category;
-        int Line;
-        QString Text;
-    };
-
-    static void Hold(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
-    {
-        TStartupGuard* Self = Active;
-        if (!Self)
-            return;
-        if (Type == QtFatalMsg)
-            Self->Fail(Text);
-        Self->FHeld.push_back({Type, Context.file, Context.function, Context.category, Context.line, Text});
-    }
-
-    [[noreturn]] void Fail(const QString& Fatal)
-    {
-        const QByteArray Line = "galdrix: " + WhatWasTried(Fatal).toLocal8Bit() + "\n";
-        const int Out = FStderr >= 0 ? FStderr : 2;
-        if (write(Out, Line.constData(), static_cast<size_t>(Line.size())) < 0) {
-            // Nothing more can be said.
-        }
-        _exit(1);
-    }
-
-    // The displays the toolkit tried, from what its platform plugins said.
-    QString WhatWasTried(const QString& Fatal) const
-    {
-        static const QRegularExpression Plugin(
-            QStringLiteral("Could not (load|find) the Qt platform plugin \"([^\"]*)\""));
-        static const QRegularExpression XDisplay(QStringLiteral("could not connect to display ?(.*)$"));
-        QString XName;
-        bool TriedX = false;
-        QStringList Tried;
-        for (const THeld& M : FHeld) {
-            if (const auto X = XDisplay.match(M.Text); X.hasMatch()) {
-                XName = X.captured(1).trimmed();
-                continue;
-            }
-            const auto P = Plugin.match(M.Text);
-            if (!P.hasMatch())
-                continue;
-            const QString Name = P.captured(2);
-            if (P.captured(1) == QLatin1String("find")) {
-                Tried << QStringLiteral("no display platform \"%1\"").arg(Name);
-            } else if (Name == QLatin1String("xcb")) {
-                TriedX = true;
-                Tried << (XName.isEmpty() ? QStringLiteral("no X display given (DISPLAY is unset)")
-                                          : QStringLiteral("cannot open display \"%1\"").arg(XName));
-            } else if (Name.startsWith(QLatin1String("wayland"))) {
-                QString Socket = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-                if (!Socket.startsWith(QLatin1Char('/'))) {
-                    const QString Dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-                    Socket = Dir.isEmpty() ? QLatin1Char('"') + Socket + QStringLiteral("\" (XDG_RUNTIME_DIR is unset)")
-                                           : QLatin1Char('"') + Dir + QLatin1Char('/') + Socket + QLatin1Char('"');
-                } else {
-                    Socket = QLatin1Char('"') + Socket + QLatin1Char('"');
-                }
-                const QString Text = QStringLiteral("cannot connect to Wayland display %1").arg(Socket);
-                if (!Tried.contains(Text))
-                    Tried << Text;
-            } else {
-                Tried << QStringLiteral("cannot start display platform \"%1\"").arg(Name);
-            }
-        }
-        if (Tried.size() == 1 && TriedX && XName.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            return QStringLiteral("no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-                                  "start it from a desktop session.");
-        if (Tried.isEmpty())
-            return QStringLiteral("cannot start: ") + Fatal.section(QLatin1Char('\n'), 0, 0);
-        return Tried.join(QStringLiteral("; "));
-    }
-
-    static inline TStartupGuard* Active = nullptr;
-    int FCapture = -1;
-    int FStderr = -1;
-    QtMessageHandler FPrevious = nullptr;
-    std::vector<THeld> FHeld;
-};
-
 TApplication TheApplication;
 TCaptionDrag* CaptionDrag = nullptr;
+
+// Pixels that cannot be had end the game: the window would show holes. The
+// size named is the main window's, which the player chose through the scale.
+void OutOfMemory(int Width, int Height)
+{
+    if (const TForm* Main = Application->MainForm()) {
+        Width = Main->Width() * TSurface::DeviceScale();
+        Height = Main->Height() * TSurface::DeviceScale();
+    }
+    std::fflush(stderr);
+    std::fprintf(stderr, "galdrix: not enough memory for a %d × %d window\n", Width, Height);
+    std::fflush(stderr);
+    // Usually inside a paint: leave without running destructors over a
+    // half-drawn window.
+    _exit(1);
+}
+
+// The style gives a standard button its icon anew for every box, and each
+// new icon leaves its scaled pixmap in the toolkit's cache: a box's buttons
+// show their text alone.
+void WithoutButtonIcons(QMessageBox& Box)
+{
+    for (QAbstractButton* Button : Box.buttons())
+        Button->setIcon(QIcon());
+}
 
 }  // namespace
 
@@ -321,6 +218,7 @@ void TApplication::Initialize(int& Argc, char** Argv)
         // "Galdrix", with no version in it, so that launchers and window rules
         // keep matching across releases.
         QCoreApplication::setApplicationName(QStringLiteral("Galdrix"));
+        CheckDisplay(Argc, Argv);
         TStartupGuard Guard;
         new QApplication(Argc, Argv);
     }
@@ -341,6 +239,7 @@ void TApplication::Initialize(int& Argc, char** Argv)
         CaptionDrag->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(CaptionDrag);
     }
+    SetOutOfMemoryHandler(OutOfMemory);
 }
 
 void TApplication::AddForm(TForm* Form)
@@ -352,6 +251,7 @@ void TApplication::AddForm(TForm* Form)
 void TApplication::Run()
 {
     if (FMainForm) {
+        CheckScale(FMainForm->Width(), FMainForm->Height());
         FMainForm->Show();
         QApplication::exec();
     }
@@ -377,6 +277,7 @@ void TApplication::HandleException(const std::exception& E)
     }
     TMessageBox Box(QMessageBox::Critical, QString::fromStdString(FTitle), QString::fromUtf8(E.what()),
                     QMessageBox::Ok);
+    WithoutButtonIcons(Box);
     Box.exec();
 }
 
@@ -399,6 +300,7 @@ void ShowMessage(const std::string& Text)
     }
     TMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()), QString::fromStdString(Text),
                     QMessageBox::Ok);
+    WithoutButtonIcons(Box);
     Box.exec();
 }
 

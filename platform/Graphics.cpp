@@ -313,8 +313,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
     const QString S = QString::fromStdString(Text);
     Record(TFigure{TFigureKind::Text, Rect(X, Y, X + Metrics.horizontalAdvance(S), Y + Metrics.height()), 0, 0,
                    FBrush.Color, Text});
-    FSurface.Realize();
-    if (FSurface.Image.isNull())
+    if (!FSurface.Realize())
         return;
     QPainter Painter(&FSurface.Image);
     if (FBrush.Style == TBrushStyle::bsSolid)

@@ -5,8 +5,39 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <unistd.h>
+
+namespace {
+
+TOutOfMemoryHandler& OutOfMemoryHandler()
+{
+    static TOutOfMemoryHandler Handler;
+    return Handler;
+}
+
+void OutOfMemory(int Width, int Height)
+{
+    if (const TOutOfMemoryHandler& Handler = OutOfMemoryHandler()) {
+        Handler(Width, Height);
+        return;
+    }
+    std::fprintf(stderr, "galdrix: not enough memory for %d × %d pixels\n", Width, Height);
+    std::fflush(stderr);
+    // From inside a paint, with the toolkit mid-way through it: running the
+    // destructors of everything on the way out could touch what failed.
+    _exit(1);
+}
+
+}  // namespace
+
+TOutOfMemoryHandler SetOutOfMemoryHandler(TOutOfMemoryHandler Handler)
+{
+    return std::exchange(OutOfMemoryHandler(), std::move(Handler));
+}
 
 TSurface::TSurface(int Width, int Height, int Scale) : FScale(std::max(Scale, 1))
 {
@@ -38,14 +69,22 @@ void TSurface::Clear(QRgb Value)
         FUniform = Value;
 }
 
-void TSurface::Realize()
+bool TSurface::Realize()
 {
     if (FRealized)
-        return;
-    Image = QImage(FWidth * FScale, FHeight * FScale, QImage::Format_ARGB32_Premultiplied);
+        return true;
+    const int DeviceWidth = FWidth * FScale;
+    const int DeviceHeight = FHeight * FScale;
+    Image = QImage(DeviceWidth, DeviceHeight, QImage::Format_ARGB32_Premultiplied);
+    if (Image.isNull()) {
+        if (DeviceWidth > 0 && DeviceHeight > 0)
+            OutOfMemory(DeviceWidth, DeviceHeight);
+        return false;
+    }
     Image.setDevicePixelRatio(FScale);
     Image.fill(FUniform);
     FRealized = true;
+    return true;
 }
 
 void TSurface::FillSpan(int Y, int Left, int Right, QRgb Value)
@@ -56,9 +95,8 @@ void TSurface::FillSpan(int Y, int Left, int Right, QRgb Value)
     Right = std::min(Right, FWidth);
     // Its own colour on a surface of one colour changes nothing: an empty
     // well stays without an image.
-    if (Left >= Right || (!FRealized && Value == FUniform))
+    if (Left >= Right || (!FRealized && Value == FUniform) || !Realize())
         return;
-    Realize();
     for (int Row = Y * FScale; Row < (Y + 1) * FScale; ++Row) {
         auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Row));
         std::fill(Line + Left * FScale, Line + Right * FScale, Value);
@@ -70,9 +108,8 @@ void TSurface::FillRow(int Y, const std::vector<TRowFill>& Fills)
     if (Y < 0 || Y >= FHeight || Fills.empty())
         return;
     const auto Uniform = [this](const TRowFill& F) { return F.Value == FUniform; };
-    if (!FRealized && std::all_of(Fills.begin(), Fills.end(), Uniform))
+    if ((!FRealized && std::all_of(Fills.begin(), Fills.end(), Uniform)) || !Realize())
         return;
-    Realize();
     for (int Row = Y * FScale; Row < (Y + 1) * FScale; ++Row) {
         auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Row));
         for (const TRowFill& F : Fills)

@@ -22,7 +22,10 @@ public:
     void Resize(int Width, int Height);
     void Clear(QRgb Value);
     // Gives the surface its image now (drawing does so when first needed).
-    void Realize();
+    // False when the pixels cannot be allocated: the out-of-memory handler
+    // has been told, and the surface stays one colour with no image, so no
+    // drawing ever writes through a missing image.
+    bool Realize();
     // Still one colour throughout, with no image: that colour.
     bool IsUniform() const { return !FRealized; }
     QRgb UniformColor() const { return FUniform; }

@@ -117,3 +117,81 @@ int Random(int N)
 void SetRandSeed(std::uint32_t Seed) { RandSeed = Seed; }
 
 void SetFixedRandomize(std::optional<std::uint32_t> Seed) { FixedSeed = Seed; }
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at Text[I] (no overlong forms, no
+// surrogates, nothing past U+10FFFF), 0 when there is none.
+std::size_t Utf8Length(std::string_view Text, std::size_t I)
+{
+    const auto Byte = [&](std::size_t K) { return static_cast<unsigned char>(Text[K]); };
+    const unsigned char Lead = Byte(I);
+    std::size_t Length;
+    unsigned char Low = 0x80, High = 0xBF;
+    if (Lead >= 0xC2 && Lead <= 0xDF) {
+        Length = 2;
+    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+        Length = 3;
+        if (Lead == 0xE0) Low = 0xA0;
+        if (Lead == 0xED) High = 0x9F;
+    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+        Length = 4;
+        if (Lead == 0xF0) Low = 0x90;
+        if (Lead == 0xF4) High = 0x8F;
+    } else {
+        return 0;
+    }
+    if (I + Length > Text.size())
+        return 0;
+    if (Byte(I + 1) < Low || Byte(I + 1) > High)
+        return 0;
+    for (std::size_t K = 2; K < Length; ++K)
+        if (Byte(I + K) < 0x80 || Byte(I + K) > 0xBF)
+            return 0;
+    return Length;
+}
+
+}  // namespace
+
+std::string EscapeText(std::string_view Text, bool KeepNewlines)
+{
+    static const char Hex[] = "0123456789abcdef";
+    std::string Result;
+    Result.reserve(Text.size());
+    const auto Escape = [&](unsigned char C) {
+        Result += "\\x";
+        Result += Hex[C >> 4];
+        Result += Hex[C & 15];
+    };
+    for (std::size_t I = 0; I < Text.size();) {
+        const auto C = static_cast<unsigned char>(Text[I]);
+        if (C == '\\') {
+            Result += "\\\\";
+        } else if (C == 0x1B) {
+            Result += "\\e";
+        } else if (C == '\n' && KeepNewlines) {
+            Result += '\n';
+        } else if (C < 0x20 || C == 0x7F) {
+            Escape(C);
+        } else if (C >= 0x80) {
+            const std::size_t Length = Utf8Length(Text, I);
+            // U+0080 to U+009F, two bytes from 0xC2: terminals take some of
+            // them (CSI, OSC) as the start of a command.
+            const bool C1 = Length == 2 && C == 0xC2 && static_cast<unsigned char>(Text[I + 1]) < 0xA0;
+            if (Length == 0 || C1) {
+                Escape(C);
+                if (C1)
+                    Escape(static_cast<unsigned char>(Text[I + 1]));
+                I += C1 ? 2 : 1;
+                continue;
+            }
+            Result.append(Text.substr(I, Length));
+            I += Length;
+            continue;
+        } else {
+            Result += static_cast<char>(C);
+        }
+        ++I;
+    }
+    return Result;
+}

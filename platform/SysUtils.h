@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Types.h"
 
@@ -34,3 +35,10 @@ void SetRandSeed(std::uint32_t Seed);
 // While a fixed seed is set, Randomize uses it instead of the clock, so whole
 // games become reproducible. std::nullopt restores the clock.
 void SetFixedRandomize(std::optional<std::uint32_t> Seed);
+
+// Text fit to repeat on a terminal: control characters (C0, DEL and the C1
+// range) and bytes that are not valid UTF-8 become visible escapes, "\e" for
+// Escape and "\xNN" for every other byte, and "\" becomes "\\", so that what
+// a user typed or the environment holds can never drive the terminal.
+// KeepNewlines leaves "\n" as it is, for messages of several lines.
+std::string EscapeText(std::string_view Text, bool KeepNewlines = false);

@@ -4,7 +4,7 @@
 set -eu
 packages=(
   cmake make g++ pkg-config
-  qt6-base-dev libgl1-mesa-dev
+  qt6-base-dev libgl1-mesa-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick openbox

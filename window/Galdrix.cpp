@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Forms.h"
+#include "SysUtils.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -50,6 +51,7 @@ bool TakesJoinedValue(const std::string& Name)
     return Name == "style" || Name == "stylesheet" || Name == "qmljsdebugger";
 }
 
+// Arguments are repeated escaped: a terminal must show them, not obey them.
 int Refuse(const std::string& What)
 {
     std::fprintf(stderr, "galdrix: %s; try 'galdrix --help'\n", What.c_str());
@@ -60,8 +62,17 @@ int Refuse(const std::string& What)
 // Returns the exit status, or -1 to go on and play.
 int CommandLine(int Argc, char** Argv)
 {
+    bool Options = true;
     for (int I = 1; I < Argc; ++I) {
         const std::string Arg = Argv[I];
+        // The usual end of options; the game takes no other arguments, so
+        // anything after it is as unexpected as before it.
+        if (Options && Arg == "--") {
+            Options = false;
+            continue;
+        }
+        if (!Options)
+            return Refuse("unexpected argument '" + EscapeText(Arg) + "'");
         if (Arg == "--help" || Arg == "-h") {
             std::fputs(Usage, stdout);
             return 0;
@@ -71,7 +82,7 @@ int CommandLine(int Argc, char** Argv)
             return 0;
         }
         if (Arg.size() < 2 || Arg[0] != '-')
-            return Refuse("unexpected argument '" + Arg + "'");
+            return Refuse("unexpected argument '" + EscapeText(Arg) + "'");
         std::string Name = Arg.substr(Arg.compare(0, 2, "--") == 0 ? 2 : 1);
         const std::string::size_type Equals = Name.find('=');
         const bool Joined = Equals != std::string::npos;
@@ -82,9 +93,10 @@ int CommandLine(int Argc, char** Argv)
             if (Name == O.Name)
                 Known = &O;
         if (!Known || (Joined && !TakesJoinedValue(Name)))
-            return Refuse("unknown option '" + Arg + "'");
-        if (Known->Value && !Joined && ++I >= Argc)
-            return Refuse("option '" + Arg + "' needs a value");
+            return Refuse("unknown option '" + EscapeText(Arg) + "'");
+        // An empty value (-platform '') would leave the toolkit guessing.
+        if (Known->Value && !Joined && (++I >= Argc || !*Argv[I]))
+            return Refuse("option '" + EscapeText(Arg) + "' needs a value");
     }
     return -1;
 }

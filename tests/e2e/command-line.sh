@@ -52,6 +52,29 @@ run -- score
 expect "a word" 2 '^$' "^galdrix: unexpected argument 'score'" 1
 run -- -display
 expect "-display without a value" 2 '^$' "'-display' needs a value" 1
+run -- -platform ''
+expect "-platform ''" 2 '^$' "^galdrix: option '-platform' needs a value; try 'galdrix --help'$" 1
+# "--" ends the options: the game goes on to look for a display; any word
+# after it is as unexpected as before it.
+run -- --
+expect "--" 1 '^$' '^galdrix: no display found ' 1
+run -- -- --help
+expect "-- --help" 2 '^$' "^galdrix: unexpected argument '--help'; try 'galdrix --help'$" 1
+# What a user typed comes back escaped, byte for byte: a terminal's title
+# sequence, a byte that is not UTF-8, a C1 control (CSI), a backslash; "í"
+# stays as it is. Arguments are written as printf %b reads them.
+while IFS='|' read -r arg shown; do
+  run -- "$(printf '%b' "$arg")"
+  printf "galdrix: unexpected argument '%s'; try 'galdrix --help'\n" "$shown" >"$out/want"
+  [ "$status" = 2 ] && cmp -s "$out/stderr" "$out/want" ||
+    fail "argument $arg: status $status, wrote $(od -An -c "$out/stderr")"
+done <<'EOF'
+\033]0;pwned\007|\e]0;pwned\x07
+a\0377b|a\xffb
+\0302\02332J|\xc2\x9b2J
+C:\\x|C:\\x
+Líneas|Líneas
+EOF
 
 # A display number no server of this machine answers on.
 n=1729
@@ -76,6 +99,11 @@ run XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$empty" DISPLAY=:$n --
 expect "Wayland then X" 1 '^$' "^galdrix: cannot connect to Wayland display \"$empty/wayland-0\"; cannot open display \":$n\"\$" 1
 run -- -platform nowhere
 expect "-platform nowhere" 1 '^$' '^galdrix: no display platform "nowhere"$' 1
+# Installed, but no window anyone can see: no framebuffer here, or none at all.
+for p in linuxfb offscreen; do
+  run -- -platform $p
+  expect "-platform $p" 2 '^$' "^galdrix: display platform \"$p\" \\(-platform\\) cannot show the game's window; use xcb or wayland\$" 1
+done
 rmdir "$empty"
 
 # A display the program reaches but cannot draw on: one line, exit status 1,
