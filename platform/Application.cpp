@@ -122,12 +122,6 @@ public:
         TForm* Main = Application->MainForm();
         const QWidget* Game = Main ? Main->Impl().Widget.data() : nullptr;
         if (Game && Game->windowHandle()) {
-            // A box that comes while the game is minimised is minimised with
-            // it: a window manager then brings back the game and its box
-            // together, the box above. Shown on its own, the box would stand
-            // alone and take every attempt to restore the game for itself.
-            if (Game->isMinimized())
-                setWindowState(windowState() | Qt::WindowMinimized);
             winId();
             windowHandle()->setTransientParent(Game->windowHandle());
             windowHandle()->installEventFilter(this);
@@ -174,6 +168,48 @@ void OutOfMemory(int Width, int Height)
     // Usually inside a paint: leave without running destructors over a
     // half-drawn window.
     _exit(1);
+}
+
+// A box that comes while the game is minimised waits until the player brings
+// the game back, then opens over it. Shown at once it would stand alone on the
+// desktop: a window manager either raises the game by itself with it or lets
+// the box take every attempt to restore the game. Timers and the rest of play
+// go on meanwhile, as they do behind an open box.
+class TRestoreWait final : public QObject {
+public:
+    explicit TRestoreWait(QWidget& Game) : FGame(&Game) { Game.installEventFilter(this); }
+
+    void Run()
+    {
+        if (FGame && FGame->isMinimized())
+            FLoop.exec();
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        switch (Event->type()) {
+        case QEvent::WindowStateChange:
+            if (!FGame->isMinimized())
+                FLoop.quit();
+            break;
+        case QEvent::Close:
+        case QEvent::Destroy: FLoop.quit(); break;
+        default: break;
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    QPointer<QWidget> FGame;
+    QEventLoop FLoop;
+};
+
+void WaitWhileGameMinimised()
+{
+    TForm* Main = Application->MainForm();
+    if (QWidget* Game = Main ? Main->Impl().Widget.data() : nullptr; Game && Game->isMinimized())
+        TRestoreWait(*Game).Run();
 }
 
 // The style gives a standard button its icon anew for every box, and each
@@ -275,6 +311,7 @@ void TApplication::HandleException(const std::exception& E)
         OnException(E);
         return;
     }
+    WaitWhileGameMinimised();
     TMessageBox Box(QMessageBox::Critical, QString::fromStdString(FTitle), QString::fromUtf8(E.what()),
                     QMessageBox::Ok);
     WithoutButtonIcons(Box);
@@ -298,6 +335,7 @@ void ShowMessage(const std::string& Text)
         MessageHook(Text);
         return;
     }
+    WaitWhileGameMinimised();
     TMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()), QString::fromStdString(Text),
                     QMessageBox::Ok);
     WithoutButtonIcons(Box);

@@ -194,3 +194,43 @@ TEST_F(FrameTest, AboutWindowBelongsToTheMainWindowAndEscapeClosesIt)
     EXPECT_EQ(Form1->Drommel1->PosX(), X);
     EXPECT_EQ(Form1->Caption(), "Galdrix 1.0");
 }
+
+TEST_F(FrameTest, ABoxForAMinimisedGameWaitsUntilTheGameIsBack)
+{
+    // The real box this time, not the captured message.
+    SetShowMessageHook(nullptr);
+    Form1->Show();
+    Form1->SetWindowState(TWindowState::wsMinimized);
+    ASSERT_TRUE(WaitUntil([] { return Form1->WindowState() == TWindowState::wsMinimized; }, 2000));
+
+    // While the game stays minimised no box opens and the timers go on; once
+    // it is restored the box opens, and closing it returns from ShowMessage.
+    int Ticks = 0;
+    bool OpenWhileMinimised = true;
+    bool OpenAfterRestore = false;
+    TTimer Restore(nullptr);
+    TTimer Close(nullptr);
+    Restore.SetInterval(200);
+    Restore.OnTimer = [&](TObject*) {
+        Restore.SetEnabled(false);
+        OpenWhileMinimised = ActiveModal().Open;
+        Form1->SetWindowState(TWindowState::wsNormal);
+        Close.SetEnabled(true);
+    };
+    TTimer Ticker(nullptr);
+    Ticker.SetInterval(10);
+    Ticker.OnTimer = [&](TObject*) { ++Ticks; };
+    Close.SetEnabled(false);
+    Close.SetInterval(300);
+    Close.OnTimer = [&](TObject*) {
+        Close.SetEnabled(false);
+        OpenAfterRestore = ActiveModal().Open && ActiveModal().Text == "El juego ha terminado";
+        CloseActiveModal();
+    };
+    ShowMessage("El juego ha terminado");
+    EXPECT_FALSE(OpenWhileMinimised);
+    EXPECT_TRUE(OpenAfterRestore);
+    EXPECT_GT(Ticks, 5);
+    EXPECT_NE(Form1->WindowState(), TWindowState::wsMinimized);
+    Form1->Hide();
+}
