@@ -156,7 +156,6 @@ void TDrommel::Paint()
     const int ColCount = FWell.Columns();
     const int RowCount = FWell.Rows();
     Canvas.Brush().Color = Color();
-    Canvas.Pen().Width = 1;
     for (int Col = 1; Col <= ColCount; ++Col) {
         for (int Row = 1; Row <= RowCount; ++Row) {
             Canvas.Brush().Color = CellColor(FWell.Cell(Col, Row));

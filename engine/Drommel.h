@@ -27,7 +27,7 @@ public:
     std::string AccessibleName() const override { return "Tablero"; }
     TAccessibleRole AccessibleRole() const override { return TAccessibleRole::GameArea; }
 
-    // --- Properties. Color and Anchors are the base control's: writing Color
+    // --- Properties. Color is the base control's: writing it
     // stores it and repaints at once (in a hidden window: once, before it is
     // next seen), pieces keeping their colours; so do the grid writes.
     TColor GridColor() const { return FGridColor; }

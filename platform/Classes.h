@@ -37,8 +37,6 @@ public:
     TComponent* Owner() const { return FOwner; }
     const std::string& Name() const { return FName; }
     void SetName(const std::string& Value) { FName = Value; }
-    int Tag() const { return FTag; }
-    void SetTag(int Value) { FTag = Value; }
 
     unsigned ComponentState() const { return FState; }
     bool IsLoading() const { return (FState & csLoading) != 0; }
@@ -60,7 +58,6 @@ protected:
 private:
     TComponent* FOwner = nullptr;
     std::string FName;
-    int FTag = 0;
     unsigned FState = 0;
     std::vector<TComponent*> FComponents;
 };

@@ -28,11 +28,6 @@ using TShiftState = unsigned;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
-enum TAnchorKind : unsigned { akLeft = 1u, akTop = 2u, akRight = 4u, akBottom = 8u };
-using TAnchors = unsigned;
-
-enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-
 // What a control is to assistive technology (screen readers, desktop
 // automation). A Button without an OnClick handler is decoration and is
 // presented as text.
@@ -79,17 +74,6 @@ public:
     const TFont& Font() const { return FFont; }
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool Value);
-
-    TAnchors Anchors() const { return FAnchors; }
-    void SetAnchors(TAnchors Value) { FAnchors = Value; }
-    TAlign Align() const { return FAlign; }
-    void SetAlign(TAlign Value) { FAlign = Value; }
-    int Cursor() const { return FCursor; }
-    void SetCursor(int Value) { FCursor = Value; }
-    const std::string& Hint() const { return FHint; }
-    void SetHint(const std::string& Value) { FHint = Value; }
-    bool ShowHint() const { return FShowHint; }
-    void SetShowHint(bool Value) { FShowHint = Value; }
 
     TCanvas* Canvas() { return FCanvas.get(); }
 
@@ -182,11 +166,6 @@ private:
     std::string FCaption;
     TFont FFont;
     bool FParentFont = true;
-    TAnchors FAnchors = akLeft | akTop;
-    TAlign FAlign = TAlign::alNone;
-    int FCursor = 0;
-    std::string FHint;
-    bool FShowHint = false;
     // Nothing has been painted yet, or a change is waiting to be seen.
     bool FPaintPending = true;
     bool FSizePending = false;
@@ -204,8 +183,6 @@ public:
     explicit TWinControl(TComponent* AOwner);
     ~TWinControl() override;
     const std::vector<TControl*>& Controls() const { return FControls; }
-    int TabOrder() const { return FTabOrder; }
-    void SetTabOrder(int Value) { FTabOrder = Value; }
     // Repaints itself and then every child, as a windowed control does.
     void Repaint() override;
     void SettleSizes() override;
@@ -218,7 +195,6 @@ protected:
 private:
     friend class TControl;
     std::vector<TControl*> FControls;
-    int FTabOrder = 0;
 };
 
 class TCustomControl : public TWinControl {

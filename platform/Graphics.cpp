@@ -14,13 +14,11 @@ void TFont::Assign(const TFont& Source)
     FHeight = Source.FHeight;
     FBold = Source.FBold;
     FColor = Source.FColor;
-    FCharset = Source.FCharset;
 }
 
 bool TFont::operator==(const TFont& Other) const
 {
-    return FName == Other.FName && FHeight == Other.FHeight && FBold == Other.FBold && FColor == Other.FColor &&
-           FCharset == Other.FCharset;
+    return FName == Other.FName && FHeight == Other.FHeight && FBold == Other.FBold && FColor == Other.FColor;
 }
 
 namespace {

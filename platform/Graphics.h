@@ -22,11 +22,8 @@ struct TBrush {
 
 struct TPen {
     TColor Color = clBlack;
-    int Width = 1;
     TPenStyle Style = TPenStyle::psSolid;
 };
-
-enum TFontCharset : int { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, EASTEUROPE_CHARSET = 238 };
 
 // A negative Height is the character height in pixels. Face names of the
 // stored layouts are mapped to installed fonts in one table of the platform.
@@ -36,12 +33,10 @@ public:
     int Height() const { return FHeight; }
     bool Bold() const { return FBold; }
     TColor Color() const { return FColor; }
-    int Charset() const { return FCharset; }
     void SetName(const std::string& Value) { FName = Value; Changed(); }
     void SetHeight(int Value) { FHeight = Value; Changed(); }
     void SetBold(bool Value) { FBold = Value; Changed(); }
     void SetColor(TColor Value) { FColor = Value; Changed(); }
-    void SetCharset(int Value) { FCharset = Value; Changed(); }
     // Copies every attribute without raising OnChange.
     void Assign(const TFont& Source);
     bool operator==(const TFont& Other) const;
@@ -54,7 +49,6 @@ private:
     int FHeight = -11;
     bool FBold = false;
     TColor FColor = clWindowText;
-    int FCharset = DEFAULT_CHARSET;
 };
 
 enum class TFigureKind { FillRect, RoundRect, Line, Pixel, Text };

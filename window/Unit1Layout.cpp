@@ -1,18 +1,19 @@
 // The main window as stored: every control in its stored order with the
 // property values the stored form writes, some of them the class's defaults.
+// The stored form's inert properties (anchors, tab order, font charsets) are
+// left out: the window never resizes, takes no focus by tab and draws Unicode.
 #include "Unit1.h"
 
 #include "Version.h"
 
 namespace {
 
-void SetFont(TFont& Font, const char* Name, int Height, TColor Color, int Charset)
+void SetFont(TFont& Font, const char* Name, int Height, TColor Color)
 {
     Font.SetName(Name);
     Font.SetHeight(Height);
     Font.SetBold(true);
     Font.SetColor(Color);
-    Font.SetCharset(Charset);
 }
 
 // The strips that head the side boxes, the title strip and its neighbour:
@@ -46,17 +47,16 @@ THiperBoton* CaptionButton(TForm1& Form, int L, int W, TColor Desde, const char*
     B->SetColorNotOver(clLime);
     B->SetCambioAlClickear(false);
     B->SetCambioAlPasar(false);
-    SetFont(B->Font(), "Verdana", -13, clLime, ANSI_CHARSET);
+    SetFont(B->Font(), "Verdana", -13, clLime);
     B->OnClick = std::move(OnClick);
     return B;
 }
 
-THiperPanel* Box(TForm1& Form, int T, int W, int TabOrder, TColor Borde)
+THiperPanel* Box(TForm1& Form, int T, int W, TColor Borde)
 {
     auto* P = new THiperPanel(&Form);
     P->SetParent(&Form);
     P->SetBounds(288, T, W, 99);
-    P->SetTabOrder(TabOrder);
     P->SetRedondeoWidth(10);
     P->SetRedondeoHeight(10);
     P->SetAnchoInteriorW(10);
@@ -73,7 +73,6 @@ TPaintBox* Preview(TForm1& Form, THiperPanel& Parent)
     auto* B = new TPaintBox(&Form);
     B->SetParent(&Parent);
     B->SetBounds(23, 18, 57, 62);
-    B->SetAnchors(akLeft | akTop | akRight | akBottom);
     return B;
 }
 
@@ -83,7 +82,7 @@ TLabel* Label(TForm1& Form, TWinControl& Parent, int L, int T, const char* Capti
     Lb->SetParent(&Parent);
     Lb->SetBounds(L, T, Lb->Width(), Lb->Height());
     Lb->SetCaption(Caption);
-    SetFont(Lb->Font(), Face, -13, Color, ANSI_CHARSET);
+    SetFont(Lb->Font(), Face, -13, Color);
     Lb->SetParentFont(false);
     Lb->SetTransparent(true);
     return Lb;
@@ -113,7 +112,7 @@ void TForm1::CreateLayout()
     SetClientHeight(408);
     SetPosition(TPosition::poScreenCenter);
     SetColor(clBtnFace);
-    SetFont(Font(), "System", -11, clWindowText, EASTEUROPE_CHARSET);
+    SetFont(Font(), "System", -11, clWindowText);
     SetKeyPreview(true);
     OnCreate = [this](TObject* S) { FormCreate(S); };
     OnKeyPress = [this](TObject* S, char& Key) { FormKeyPress(S, Key); };
@@ -122,9 +121,9 @@ void TForm1::CreateLayout()
     HiperBoton4 = Strip(*this, 288, 31, 104, 19, clNavy, 0x80FFFF, "Próxima pieza", 30);
     HiperBoton5 = Strip(*this, 288, 147, 104, 19, 0x004000, 0x80FFFF, "Pieza actual", 30);
     HiperBoton6 = Strip(*this, 288, 281, 145, 26, 0x000040, 0x80FFFF, "Puntuación", 30);
-    SetFont(HiperBoton6->Font(), "System", -13, clWindowText, EASTEUROPE_CHARSET);
+    SetFont(HiperBoton6->Font(), "System", -13, clWindowText);
     HiperBoton1 = Strip(*this, 0, 0, 288, 31, 0x400040, clAqua, "Galdrix " + Spaced(GALDRIX_VERSION), 25);
-    SetFont(HiperBoton1->Font(), "System", -13, clWindowText, EASTEUROPE_CHARSET);
+    SetFont(HiperBoton1->Font(), "System", -13, clWindowText);
     HiperBoton2 = Strip(*this, 288, 0, 104, 31, 0x400040, clAqua, "", 50);
     HiperBoton7 = CaptionButton(*this, 355, 31, 0x400080, "X", [this](TObject* S) { HiperBoton7Click(S); });
     HiperBoton8 = CaptionButton(*this, 324, 32, 0x404000, "_", [this](TObject* S) { HiperBoton8Click(S); });
@@ -133,7 +132,6 @@ void TForm1::CreateLayout()
     HiperPanel1 = new THiperPanel(this);
     HiperPanel1->SetParent(this);
     HiperPanel1->SetBounds(0, 31, 288, 374);
-    HiperPanel1->SetTabOrder(0);
     HiperPanel1->SetRedondeoWidth(10);
     HiperPanel1->SetRedondeoHeight(10);
     HiperPanel1->SetAnchoInteriorW(30);
@@ -160,7 +158,6 @@ void TForm1::CreateLayout()
     Drommel1->OnLineFull = [this](TObject* S, int Lines) { Drommel1LineFull(S, Lines); };
     Drommel1->OnGameEnd = [this](TObject* S) { Drommel1GameEnd(S); };
     Drommel1->OnNewPiece = [this](TObject* S, int Piece) { Drommel1NewPiece(S, Piece); };
-    Drommel1->SetAnchors(akLeft | akTop | akRight | akBottom);
 
     HiperBoton3 = new THiperBoton(this);
     HiperBoton3->SetParent(HiperPanel1);
@@ -176,11 +173,11 @@ void TForm1::CreateLayout()
     Label4 = Label(*this, *HiperPanel1, 31, 12, "Líneas : 0", "Verdana", clYellow);
     Label5 = Label(*this, *HiperPanel1, 153, 12, "Puntos : 0", "Verdana", clYellow);
 
-    HiperPanel2 = Box(*this, 49, 104, 1, clNavy);
+    HiperPanel2 = Box(*this, 49, 104, clNavy);
     NextWin = Preview(*this, *HiperPanel2);
-    HiperPanel3 = Box(*this, 165, 104, 2, 0x004000);
+    HiperPanel3 = Box(*this, 165, 104, 0x004000);
     CurrWin = Preview(*this, *HiperPanel3);
-    HiperPanel4 = Box(*this, 306, 145, 3, 0x000040);
+    HiperPanel4 = Box(*this, 306, 145, 0x000040);
     Label2 = Label(*this, *HiperPanel4, 18, 24, "Líneas : 0", "System", clLime);
     Label3 = Label(*this, *HiperPanel4, 18, 55, "Puntos : 0", "System", clLime);
 

@@ -15,7 +15,6 @@ TLabel* Line(TForm2& Form, int L, int T, int Height, TColor Color, const char* C
     Lb->Font().SetHeight(Height);
     Lb->Font().SetBold(true);
     Lb->Font().SetColor(Color);
-    Lb->Font().SetCharset(DEFAULT_CHARSET);
     Lb->SetParentFont(false);
     Lb->SetCaption(Caption);
     return Lb;
@@ -23,6 +22,8 @@ TLabel* Line(TForm2& Form, int L, int T, int Height, TColor Color, const char* C
 
 }  // namespace
 
+// The About window as stored. Its inert properties (font charsets) are left
+// out: the window draws Unicode whatever the charset.
 TForm2::TForm2(TComponent* AOwner) : TForm(AOwner)
 {
     BeginLoading();
@@ -36,7 +37,6 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner)
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
     Font().SetColor(clWindowText);
-    Font().SetCharset(DEFAULT_CHARSET);
     SetPosition(TPosition::poScreenCenter);
 
     Label1 = Line(*this, 8, 16, -19, clMaroon, "Controles (Teclado numérico):");

@@ -18,7 +18,6 @@ TEST(DrommelDefaultsTest, ANewWell)
     EXPECT_EQ(D.GridColor(), 0xFFFFFF);
     EXPECT_FALSE(D.DrawGrid());
     EXPECT_FALSE(D.UseDefaultPieces());
-    EXPECT_EQ(D.Anchors(), akLeft | akTop);
     EXPECT_EQ(D.Pieces().Items(), D.DefaultPieces().Items());
     EXPECT_EQ(D.Pieces().Count(), 7);
     EXPECT_NE(&D.Pieces(), &D.DefaultPieces());
