@@ -1,7 +1,9 @@
 #include "Graphics.h"
 
+#include <QFont>
 #include <QFontMetrics>
-#include <QPainter>
+#include <array>
+#include <string_view>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +24,35 @@ bool TFont::operator==(const TFont& Other) const
 }
 
 namespace {
+
+QFont ToQFont(const TFont& Font)
+{
+    // The faces of the stored layouts, and what stands in for them here: the
+    // wide faces by DejaVu Sans, the narrow "MS Sans Serif" by Liberation Sans,
+    // whose widths are close enough for the stored label positions.
+    struct TFaceMap {
+        std::string_view Stored;
+        const char* Installed;
+    };
+    static constexpr std::array<TFaceMap, 4> Faces{{
+        {"System", "DejaVu Sans"},
+        {"Verdana", "DejaVu Sans"},
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Tahoma", "DejaVu Sans"},
+    }};
+    QString Family = QString::fromStdString(Font.Name());
+    for (const auto& Face : Faces) {
+        if (Face.Stored == Font.Name())
+            Family = QString::fromLatin1(Face.Installed);
+    }
+    QFont Result(Family);
+    // A negative height is the character height in pixels; a positive one the
+    // whole cell, internal leading included, which is about a fifth more.
+    const int Pixels = Font.Height() < 0 ? -Font.Height() : std::max(1, Font.Height() * 4 / 5);
+    Result.setPixelSize(std::max(1, Pixels));
+    Result.setBold(Font.Bold());
+    return Result;
+}
 
 // A RoundRect's rows, each worked out on its own.
 class TRoundRectRows {
@@ -311,15 +342,9 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
     const QString S = QString::fromStdString(Text);
     Record(TFigure{TFigureKind::Text, Rect(X, Y, X + Metrics.horizontalAdvance(S), Y + Metrics.height()), 0, 0,
                    FBrush.Color, Text});
-    if (!FSurface.Realize())
-        return;
-    QPainter Painter(&FSurface.Image);
-    if (FBrush.Style == TBrushStyle::bsSolid)
-        Painter.fillRect(X, Y, Metrics.horizontalAdvance(S), Metrics.height(), QColor(ToQRgb(FBrush.Color)));
-    Painter.setFont(Font);
-    Painter.setPen(QColor(ToQRgb(FFont.Color())));
-    Painter.drawText(QPoint(X, Y + Metrics.ascent()), S);
-    Painter.end();
+    const QRgb Background = ToQRgb(FBrush.Color);
+    FSurface.DrawText(X, Y, Font, S, ToQRgb(FFont.Color()),
+                      FBrush.Style == TBrushStyle::bsSolid ? &Background : nullptr);
     FSurface.NotifyChanged();
 }
 

@@ -144,13 +144,6 @@ private:
     std::unique_ptr<TCanvas> FCanvas;
 };
 
-// Told when the pixels behind a canvas, Width x Height device pixels, cannot
-// be allocated; nothing is drawn there and the canvas stays as it was. Unset
-// (nullptr), the process ends with one line on standard error and status 1.
-// Returns the handler it replaces.
-using TOutOfMemoryHandler = std::function<void(int Width, int Height)>;
-TOutOfMemoryHandler SetOutOfMemoryHandler(TOutOfMemoryHandler Handler);
-
 // For each row Y1 <= y < Y2, the span [Left, Right) that RoundRect fills.
 struct TSpan {
     int Y;

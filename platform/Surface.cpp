@@ -1,13 +1,13 @@
 #include "Surface.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QGuiApplication>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 #include <utility>
 #include <unistd.h>
 
@@ -132,37 +132,21 @@ QRgb TSurface::Pixel(int X, int Y) const
     return reinterpret_cast<const QRgb*>(Image.constScanLine(Y * FScale))[X * FScale];
 }
 
+void TSurface::DrawText(int X, int Y, const QFont& Font, const QString& Text, QRgb Color, const QRgb* Background)
+{
+    if (!Realize())
+        return;
+    const QFontMetrics Metrics(Font);
+    QPainter Painter(&Image);
+    if (Background)
+        Painter.fillRect(X, Y, Metrics.horizontalAdvance(Text), Metrics.height(), QColor(*Background));
+    Painter.setFont(Font);
+    Painter.setPen(QColor(Color));
+    Painter.drawText(QPoint(X, Y + Metrics.ascent()), Text);
+}
+
 QRgb ToQRgb(TColor Color)
 {
     const TColor C = ColorToRGB(Color);
     return qRgb(GetRValue(C), GetGValue(C), GetBValue(C));
-}
-
-QFont ToQFont(const TFont& Font)
-{
-    // The faces of the stored layouts, and what stands in for them here: the
-    // wide faces by DejaVu Sans, the narrow "MS Sans Serif" by Liberation Sans,
-    // whose widths are close enough for the stored label positions.
-    struct TFaceMap {
-        std::string_view Stored;
-        const char* Installed;
-    };
-    static constexpr std::array<TFaceMap, 4> Faces{{
-        {"System", "DejaVu Sans"},
-        {"Verdana", "DejaVu Sans"},
-        {"MS Sans Serif", "Liberation Sans"},
-        {"Tahoma", "DejaVu Sans"},
-    }};
-    QString Family = QString::fromStdString(Font.Name());
-    for (const auto& Face : Faces) {
-        if (Face.Stored == Font.Name())
-            Family = QString::fromLatin1(Face.Installed);
-    }
-    QFont Result(Family);
-    // A negative height is the character height in pixels; a positive one the
-    // whole cell, internal leading included, which is about a fifth more.
-    const int Pixels = Font.Height() < 0 ? -Font.Height() : std::max(1, Font.Height() * 4 / 5);
-    Result.setPixelSize(std::max(1, Pixels));
-    Result.setBold(Font.Bold());
-    return Result;
 }

@@ -5,12 +5,21 @@
 // a clearing, a surface is one colour and holds no image at all: a new size is
 // transparent, a window that only fills with its colour never needs pixels.
 // Platform-private: only the platform's sources include Qt.
-#include <QFont>
 #include <QImage>
 #include <functional>
 #include <vector>
 
-#include "Graphics.h"
+#include "Colors.h"
+
+class QFont;
+class QString;
+
+// Told when the pixels behind a canvas, Width x Height device pixels, cannot
+// be allocated; nothing is drawn there and the canvas stays as it was. Unset
+// (nullptr), the process ends with one line on standard error and status 1.
+// Returns the handler it replaces.
+using TOutOfMemoryHandler = std::function<void(int Width, int Height)>;
+TOutOfMemoryHandler SetOutOfMemoryHandler(TOutOfMemoryHandler Handler);
 
 class TSurface {
 public:
@@ -39,6 +48,10 @@ public:
         QRgb Value;
     };
     void FillRow(int Y, const std::vector<TRowFill>& Fills);
+    // Text with its cell's top-left at (X, Y), in Color; with a Background the
+    // cell is filled with it first. Text is drawn at the device resolution,
+    // not in blocks.
+    void DrawText(int X, int Y, const QFont& Font, const QString& Text, QRgb Color, const QRgb* Background);
     // The logical pixel (X, Y): the top-left device pixel of its block.
     QRgb Pixel(int X, int Y) const;
     bool Contains(int X, int Y) const { return X >= 0 && Y >= 0 && X < FWidth && Y < FHeight; }
@@ -72,5 +85,3 @@ private:
 
 // Opaque RGB of a colour value, system colours resolved.
 QRgb ToQRgb(TColor Color);
-// The installed font that stands for a stored layout's face, at its height.
-QFont ToQFont(const TFont& Font);
