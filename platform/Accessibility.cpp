@@ -3,6 +3,8 @@
 // themselves, so every control widget gets an interface that asks the control
 // for its name and role. A clickable control also offers the press action,
 // which clicks it exactly as the mouse does.
+#include "Accessibility.h"
+
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -61,7 +63,7 @@ private:
     bool Clickable() const { return static_cast<bool>(Control().OnClick); }
 };
 
-// Screen readers name the program by its title, "Galdrix 1.0"; the toolkit
+// Screen readers name the program by its title, its name and version; the toolkit
 // would use the application name, which is the window class "Galdrix".
 class TApplicationAccessible final : public QAccessibleApplication {
 public:

@@ -13,14 +13,30 @@
 #include <cstdio>
 #include <vector>
 
+#include "Accessibility.h"
+#include "ControlImpl.h"
 #include "ControlWidget.h"
 #include "Forms.h"
+#include "Placement.h"
 #include "Startup.h"
 #include "Surface.h"
 
 namespace {
 
-std::function<void(const std::string&)> MessageHook;
+TMessageBoxHook MessageBoxHook;
+
+// The form whose window holds Widget, if any.
+TForm* FormOfWidget(QWidget* Widget)
+{
+    return Widget ? dynamic_cast<TForm*>(ControlOfWidget(Widget->window())) : nullptr;
+}
+
+// The main window's on-screen side, once there is one.
+QWidget* GameWidget()
+{
+    TForm* Main = Application->MainForm();
+    return Main ? Main->Impl().Widget.data() : nullptr;
+}
 
 // Presses where a form answers HTCAPTION drag the window: through the system
 // where it can move windows (a window manager, Wayland), by hand where it
@@ -119,8 +135,7 @@ public:
         : QMessageBox(AIcon, Title, Text, Buttons)
     {
         setWindowModality(Qt::ApplicationModal);
-        TForm* Main = Application->MainForm();
-        const QWidget* Game = Main ? Main->Impl().Widget.data() : nullptr;
+        const QWidget* Game = GameWidget();
         if (Game && Game->windowHandle()) {
             winId();
             windowHandle()->setTransientParent(Game->windowHandle());
@@ -133,7 +148,7 @@ protected:
     {
         // The box takes its final size from its text here, before it is mapped.
         QMessageBox::showEvent(Event);
-        FPlace = CentredPlace(this, size());
+        FPlace = CentredPlace(this, size(), GameWidget());
         move(FPlace);
     }
 
@@ -207,8 +222,7 @@ private:
 
 void WaitWhileGameMinimised()
 {
-    TForm* Main = Application->MainForm();
-    if (QWidget* Game = Main ? Main->Impl().Widget.data() : nullptr; Game && Game->isMinimized())
+    if (QWidget* Game = GameWidget(); Game && Game->isMinimized())
         TRestoreWait(*Game).Run();
 }
 
@@ -270,6 +284,7 @@ void TApplication::Initialize(int& Argc, char** Argv)
              .isEmpty())
         QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GALDRIX_APP_ID)));
     InstallAccessibility();
+    SetEventErrorHandler([this](const std::exception& E) { HandleException(E); });
     if (!CaptionDrag) {
         CaptionDrag = new TCaptionDrag;
         CaptionDrag->setParent(QCoreApplication::instance());
@@ -307,10 +322,8 @@ void TApplication::ProcessMessages(int Milliseconds)
 
 void TApplication::HandleException(const std::exception& E)
 {
-    if (OnException) {
-        OnException(E);
+    if (MessageBoxHook && MessageBoxHook(E.what(), true))
         return;
-    }
     WaitWhileGameMinimised();
     TMessageBox Box(QMessageBox::Critical, QString::fromStdString(FTitle), QString::fromUtf8(E.what()),
                     QMessageBox::Ok);
@@ -318,23 +331,10 @@ void TApplication::HandleException(const std::exception& E)
     Box.exec();
 }
 
-void TApplication::Dispatch(const std::function<void()>& Handler)
-{
-    try {
-        Handler();
-    } catch (const std::exception& E) {
-        HandleException(E);
-    } catch (...) {
-        HandleException(Exception("Unknown error"));
-    }
-}
-
 void ShowMessage(const std::string& Text)
 {
-    if (MessageHook) {
-        MessageHook(Text);
+    if (MessageBoxHook && MessageBoxHook(Text, false))
         return;
-    }
     WaitWhileGameMinimised();
     TMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()), QString::fromStdString(Text),
                     QMessageBox::Ok);
@@ -342,4 +342,4 @@ void ShowMessage(const std::string& Text)
     Box.exec();
 }
 
-void SetShowMessageHook(std::function<void(const std::string& Text)> Hook) { MessageHook = std::move(Hook); }
+void SetMessageBoxHook(TMessageBoxHook Hook) { MessageBoxHook = std::move(Hook); }

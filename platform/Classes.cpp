@@ -1,6 +1,7 @@
 #include "Classes.h"
 
 #include <algorithm>
+#include <utility>
 
 int TStringList::Add(const std::string& S)
 {
@@ -71,4 +72,36 @@ void TComponent::SetDesigning(bool Value)
         FState |= csDesigning;
     else
         FState &= ~static_cast<unsigned>(csDesigning);
+}
+
+namespace {
+
+std::function<void(const std::exception& E)>& EventErrorHandler()
+{
+    static std::function<void(const std::exception& E)> Handler;
+    return Handler;
+}
+
+void Report(const std::exception& E)
+{
+    if (const auto& Handler = EventErrorHandler())
+        Handler(E);
+}
+
+}  // namespace
+
+void SetEventErrorHandler(std::function<void(const std::exception& E)> Handler)
+{
+    EventErrorHandler() = std::move(Handler);
+}
+
+void Dispatch(const std::function<void()>& Handler)
+{
+    try {
+        Handler();
+    } catch (const std::exception& E) {
+        Report(E);
+    } catch (...) {
+        Report(Exception("Unknown error"));
+    }
 }

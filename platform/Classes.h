@@ -25,6 +25,13 @@ private:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// Runs a handler the platform calls for an event (a timer tick, a key, a
+// click): an exception that escapes it goes to the error handler and never
+// crosses into the toolkit. The application installs the handler that shows
+// the error in a box; without one the error is dropped.
+void Dispatch(const std::function<void()>& Handler);
+void SetEventErrorHandler(std::function<void(const std::exception& E)> Handler);
+
 enum TComponentStateFlag : unsigned { csLoading = 1u, csDesigning = 2u };
 
 class TComponent : public TObject {

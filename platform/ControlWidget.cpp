@@ -6,9 +6,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 
-#include "Forms.h"
+#include "ControlImpl.h"
 #include "Surface.h"
 
 namespace {
@@ -102,8 +103,6 @@ void DrawInBands(QPainter& Painter, const QRect& Area, const QImage& Image)
 
 }  // namespace
 
-std::function<void(TControl& Control)> PaintObserver;
-
 TControlWidget::TControlWidget(TControl& Control) : FControl(Control)
 {
     setAttribute(Qt::WA_NoSystemBackground);
@@ -117,7 +116,7 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     // seen happens now, once. This event shows the result; no other is due.
     TControlImpl& Impl = FControl.Impl();
     Impl.InPaintEvent = true;
-    Application->Dispatch([this] { FControl.PaintIfPending(); });
+    Dispatch([this] { FControl.PaintIfPending(); });
     Impl.InPaintEvent = false;
     const TSurface* Surface = Impl.Surface;
     if (!Surface)
@@ -152,7 +151,7 @@ void TControlWidget::mousePressEvent(QMouseEvent* Event)
     const QPoint P = Event->position().toPoint();
     const TMouseButton Button = ToButton(Event->button());
     const TShiftState Shift = ToShift(*Event);
-    Application->Dispatch([&] { FControl.MouseDown(Button, Shift, P.x(), P.y()); });
+    Dispatch([&] { FControl.MouseDown(Button, Shift, P.x(), P.y()); });
 }
 
 void TControlWidget::mouseReleaseEvent(QMouseEvent* Event)
@@ -162,41 +161,40 @@ void TControlWidget::mouseReleaseEvent(QMouseEvent* Event)
     const TShiftState Shift = ToShift(*Event);
     const bool WasPressed = std::exchange(FPressed, false);
     QPointer<TControlWidget> Self(this);
-    Application->Dispatch([&] { FControl.MouseUp(Button, Shift, P.x(), P.y()); });
+    Dispatch([&] { FControl.MouseUp(Button, Shift, P.x(), P.y()); });
     if (Self && WasPressed && Button == TMouseButton::mbLeft && rect().contains(P) && FControl.Enabled())
-        Application->Dispatch([&] { FControl.Click(); });
+        Dispatch([&] { FControl.Click(); });
 }
 
 void TControlWidget::mouseMoveEvent(QMouseEvent* Event)
 {
     const QPoint P = Event->position().toPoint();
     const TShiftState Shift = ToShift(*Event);
-    Application->Dispatch([&] { FControl.MouseMove(Shift, P.x(), P.y()); });
+    Dispatch([&] { FControl.MouseMove(Shift, P.x(), P.y()); });
 }
 
 void TControlWidget::enterEvent(QEnterEvent* Event)
 {
     (void)Event;
-    Application->Dispatch([&] { FControl.CMMouseEnter(); });
+    Dispatch([&] { FControl.CMMouseEnter(); });
 }
 
 void TControlWidget::leaveEvent(QEvent* Event)
 {
     (void)Event;
-    Application->Dispatch([&] { FControl.CMMouseLeave(); });
+    Dispatch([&] { FControl.CMMouseLeave(); });
 }
 
 void TControlWidget::keyPressEvent(QKeyEvent* Event)
 {
-    auto* Form = dynamic_cast<TForm*>(&FControl);
-    if (!Form) {
+    if (!FControl.TakesKeys()) {
         QWidget::keyPressEvent(Event);
         return;
     }
     QPointer<TControlWidget> Self(this);
     if (Word Code = VirtualKey(*Event)) {
         const TShiftState Shift = ToShift(Event->modifiers());
-        Application->Dispatch([&] { Form->KeyDown(Code, Shift); });
+        Dispatch([&] { FControl.KeyDown(Code, Shift); });
         if (!Self)
             return;
     }
@@ -207,20 +205,14 @@ void TControlWidget::keyPressEvent(QKeyEvent* Event)
         if (!Self)
             break;
         char Key = Ch;
-        Application->Dispatch([&] { Form->KeyPress(Key); });
+        Dispatch([&] { FControl.KeyPress(Key); });
     }
 }
 
 void TControlWidget::closeEvent(QCloseEvent* Event)
 {
     Event->accept();
-    auto& Impl = FControl.Impl();
-    if (Impl.ModalLoop)
-        Impl.ModalLoop->quit();
-    auto* Form = dynamic_cast<TForm*>(&FControl);
-    FControl.FVisible = false;
-    if (Form && Form == Application->MainForm())
-        QCoreApplication::quit();
+    Dispatch([this] { FControl.WindowClosed(); });
 }
 
 void TControlWidget::moveEvent(QMoveEvent* Event)
@@ -233,10 +225,10 @@ void TControlWidget::moveEvent(QMoveEvent* Event)
     }
 }
 
-TForm* FormOfWidget(QWidget* Widget)
+TControl* ControlOfWidget(QWidget* Widget)
 {
-    if (!Widget)
-        return nullptr;
-    auto* Top = dynamic_cast<TControlWidget*>(Widget->window());
-    return Top ? dynamic_cast<TForm*>(&Top->Control()) : nullptr;
+    auto* Ours = dynamic_cast<TControlWidget*>(Widget);
+    return Ours ? &Ours->Control() : nullptr;
 }
+
+QWidget* CreateControlWidget(TControl& Control) { return new TControlWidget(Control); }

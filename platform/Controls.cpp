@@ -1,11 +1,11 @@
 #include "Controls.h"
 
-#include <QAccessible>
 #include <algorithm>
 
-#include "ControlWidget.h"
-#include "Forms.h"
+#include "ControlImpl.h"
 #include "Surface.h"
+
+void (*PaintObserver)(TControl& Control) = nullptr;
 
 TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner),
@@ -14,7 +14,7 @@ TControl::TControl(TComponent* AOwner)
       FCanvas(std::make_unique<TCanvas>(*FSurface))
 {
     FImpl->Surface = FSurface.get();
-    FImpl->Widget = new TControlWidget(*this);
+    FImpl->Widget = CreateControlWidget(*this);
     FSurface->Changed = [this] {
         if (!FImpl->Deferred)
             Invalidate();
@@ -45,14 +45,14 @@ void TControl::SetParent(TWinControl* AParent)
         Siblings.erase(std::remove(Siblings.begin(), Siblings.end(), this), Siblings.end());
     }
     FParent = AParent;
-    TControlWidget* Widget = FImpl->Widget;
+    QWidget* Widget = FImpl->Widget;
     if (!FParent) {
         if (Widget)
             Widget->setParent(nullptr);
         return;
     }
     FParent->FControls.push_back(this);
-    TControlWidget* ParentWidget = FParent->FImpl->Widget;
+    QWidget* ParentWidget = FParent->FImpl->Widget;
     if (Widget && ParentWidget) {
         Widget->setParent(ParentWidget);
         Widget->setGeometry(FLeft, FTop, FWidth, FHeight);
@@ -84,7 +84,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     FTop = ATop;
     FWidth = AWidth;
     FHeight = AHeight;
-    if (TControlWidget* Widget = FImpl->Widget) {
+    if (QWidget* Widget = FImpl->Widget) {
         if (Widget->isWindow()) {
             Widget->move(FLeft, FTop);
             Widget->resize(FWidth, FHeight);
@@ -103,14 +103,14 @@ void TControl::SetVisible(bool Value)
     FVisible = Value;
     if (Value)
         SettleSizes();
-    if (TControlWidget* Widget = FImpl->Widget; Widget && (FParent || Widget->isWindow()))
+    if (QWidget* Widget = FImpl->Widget; Widget && (FParent || Widget->isWindow()))
         Widget->setVisible(Value);
 }
 
 void TControl::SetEnabled(bool Value)
 {
     FEnabled = Value;
-    if (TControlWidget* Widget = FImpl->Widget)
+    if (QWidget* Widget = FImpl->Widget)
         Widget->setEnabled(Value);
 }
 
@@ -123,7 +123,7 @@ void TControl::SetColor(TColor Value)
 void TControl::SetCaption(const std::string& Value)
 {
     FCaption = Value;
-    if (TControlWidget* Widget = FImpl->Widget)
+    if (QWidget* Widget = FImpl->Widget)
         Widget->setAccessibleName(QString::fromStdString(Value));
     TextChanged();
 }
@@ -224,7 +224,7 @@ void TControl::Invalidate()
 {
     if (FImpl->InPaintEvent)
         return;
-    if (TControlWidget* Widget = FImpl->Widget)
+    if (QWidget* Widget = FImpl->Widget)
         Widget->update();
 }
 

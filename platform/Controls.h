@@ -10,6 +10,7 @@
 // repaints at once, one that cannot yet (its form still loading or hidden)
 // paints once, when it is about to be seen or its canvas is used. So a window
 // built while hidden paints each control once, at its first showing.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,32 @@ using TShiftState = unsigned;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
+// Virtual-key codes: keys by what they are, not by the character they type.
+// The keypad's digits are VK_NUMPAD0 to VK_NUMPAD9 with Num Lock on; with it
+// off they are the navigation keys, and its middle key is VK_CLEAR.
+using Word = std::uint16_t;
+constexpr Word VK_BACK = 0x08;
+constexpr Word VK_TAB = 0x09;
+constexpr Word VK_CLEAR = 0x0C;
+constexpr Word VK_RETURN = 0x0D;
+constexpr Word VK_ESCAPE = 0x1B;
+constexpr Word VK_SPACE = 0x20;
+constexpr Word VK_PRIOR = 0x21;
+constexpr Word VK_NEXT = 0x22;
+constexpr Word VK_END = 0x23;
+constexpr Word VK_HOME = 0x24;
+constexpr Word VK_LEFT = 0x25;
+constexpr Word VK_UP = 0x26;
+constexpr Word VK_RIGHT = 0x27;
+constexpr Word VK_DOWN = 0x28;
+constexpr Word VK_INSERT = 0x2D;
+constexpr Word VK_DELETE = 0x2E;
+constexpr Word VK_NUMPAD0 = 0x60;
+constexpr Word VK_MULTIPLY = 0x6A;
+constexpr Word VK_ADD = 0x6B;
+constexpr Word VK_SUBTRACT = 0x6D;
+constexpr Word VK_DECIMAL = 0x6E;
+constexpr Word VK_DIVIDE = 0x6F;
 // What a control is to assistive technology (screen readers, desktop
 // automation). A Button without an OnClick handler is decoration and is
 // presented as text.
@@ -106,6 +133,20 @@ public:
     virtual void CMMouseEnter() {}
     virtual void CMMouseLeave() {}
 
+    // Keys reach a control that takes them (a form): every key pressed
+    // (held keys repeat) by its virtual-key code, then the characters it
+    // types. Others pass keys on to their parent.
+    virtual bool TakesKeys() const { return false; }
+    virtual void KeyDown(Word& Key, TShiftState Shift)
+    {
+        (void)Key;
+        (void)Shift;
+    }
+    virtual void KeyPress(char& Key) { (void)Key; }
+    // The window system closed the control's window (its close box, or the
+    // toolkit on the program's request): it is hidden now.
+    virtual void WindowClosed() { FVisible = false; }
+
     TNotifyEvent OnClick;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
@@ -172,6 +213,10 @@ private:
 };
 
 // A control without a window of its own: transparent where it draws nothing.
+// Tests only (tests/support sets it, the game never does): told of every
+// control that has just run its Paint. Unset, it costs one test per paint.
+extern void (*PaintObserver)(TControl& Control);
+
 class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* AOwner);

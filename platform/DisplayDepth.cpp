@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "ControlWidget.h"
+#include "Startup.h"
 
 #include <X11/Xlib.h>
 

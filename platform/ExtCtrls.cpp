@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <limits>
 
-#include "Forms.h"
+#include "Classes.h"
 
 struct TTimerImpl {
     QTimer Timer;
@@ -12,7 +12,7 @@ struct TTimerImpl {
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<TTimerImpl>())
 {
     QObject::connect(&FImpl->Timer, &QTimer::timeout, [this] {
-        Application->Dispatch([this] {
+        Dispatch([this] {
             if (OnTimer)
                 OnTimer(this);
         });

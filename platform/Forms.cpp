@@ -1,14 +1,17 @@
 #include "Forms.h"
 
-#include <QCursor>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QEventLoop>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
 
-#include "ControlWidget.h"
+#include "ControlImpl.h"
+#include "Placement.h"
 #include "Surface.h"
 
 struct TRegion::Data {
@@ -62,17 +65,17 @@ int SetWindowRgn(HWND Window, const HRGN& Region, bool Redraw)
 {
     if (!Window)
         return 0;
-    auto& Impl = Window->Impl();
-    Impl.WindowRegion = Region ? std::make_unique<TRegion>(*Region) : nullptr;
-    if (TControlWidget* Widget = Impl.Widget) {
+    std::unique_ptr<TRegion>& Shape = Window->FWindowRegion;
+    Shape = Region ? std::make_unique<TRegion>(*Region) : nullptr;
+    if (QWidget* Widget = Window->Impl().Widget) {
         // On Wayland the shape only takes the input; the window's pixels
         // outside it must be see-through, which needs an alpha channel from
         // the start.
-        if (Impl.WindowRegion && !Widget->testAttribute(Qt::WA_WState_Created) &&
+        if (Shape && !Widget->testAttribute(Qt::WA_WState_Created) &&
             QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
             Widget->setAttribute(Qt::WA_TranslucentBackground);
-        if (Impl.WindowRegion)
-            Widget->setMask(Impl.WindowRegion->Get().Region);
+        if (Shape)
+            Widget->setMask(Shape->Get().Region);
         else
             Widget->clearMask();
         if (Redraw)
@@ -88,30 +91,25 @@ bool GetCursorPos(TPoint& Point)
     return true;
 }
 
-QPoint CentredPlace(const QWidget* Window, const QSize& Size)
+namespace {
+
+void Own(QWidget& Widget, const TForm* Form)
 {
-    // The main window opens where the player is, as desktops place new
-    // windows; everything else opens over the game, wherever it was dragged.
+    // Every other form belongs to the main one, as a dialog of it: no
+    // taskbar entry of its own, kept above its owner (the transient parent on
+    // X11, a child toplevel on Wayland). Set before the window first shows,
+    // since that is when the display server is told.
     TForm* Main = Application->MainForm();
-    const QWidget* Game = Main ? Main->Impl().Widget.data() : nullptr;
-    const QScreen* Screen = nullptr;
-    if (Game && Game != Window && Game->isVisible()) {
-        Screen = QGuiApplication::screenAt(Game->frameGeometry().center());
-        if (!Screen)
-            Screen = Game->screen();
-    } else {
-        Screen = QGuiApplication::screenAt(QCursor::pos());
-    }
-    if (!Screen)
-        Screen = QGuiApplication::primaryScreen();
-    if (!Screen)
-        return {0, 0};
-    // Too large a window hangs from the top-left corner of the free area, so
-    // that its caption, where it is dragged and closed, stays within reach.
-    const QRect Area = Screen->availableGeometry();
-    return {Area.x() + std::max((Area.width() - Size.width()) / 2, 0),
-            Area.y() + std::max((Area.height() - Size.height()) / 2, 0)};
+    if (!Main || Main == Form || !Main->Impl().Widget)
+        return;
+    QWidget* Owner = Main->Impl().Widget;
+    Widget.setWindowFlags((Widget.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    Owner->winId();
+    Widget.winId();
+    Widget.windowHandle()->setTransientParent(Owner->windowHandle());
 }
+
+}  // namespace
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
@@ -131,7 +129,7 @@ void TForm::SetBorderStyle(TFormBorderStyle Value)
 void TForm::SetBorderIcons(TBorderIcons Value)
 {
     FBorderIcons = Value;
-    TControlWidget* Widget = Impl().Widget;
+    QWidget* Widget = Impl().Widget;
     if (!Widget)
         return;
     Qt::WindowFlags Flags = Qt::Window;
@@ -151,7 +149,7 @@ void TForm::SetBorderIcons(TBorderIcons Value)
 
 TWindowState TForm::WindowState() const
 {
-    const TControlWidget* Widget = const_cast<TForm*>(this)->Impl().Widget;
+    const QWidget* Widget = const_cast<TForm*>(this)->Impl().Widget;
     if (Widget && Widget->isMinimized())
         return TWindowState::wsMinimized;
     if (Widget && Widget->isMaximized())
@@ -161,7 +159,7 @@ TWindowState TForm::WindowState() const
 
 void TForm::SetWindowState(TWindowState Value)
 {
-    TControlWidget* Widget = Impl().Widget;
+    QWidget* Widget = Impl().Widget;
     if (!Widget)
         return;
     switch (Value) {
@@ -171,11 +169,11 @@ void TForm::SetWindowState(TWindowState Value)
     }
 }
 
-const TRegion* TForm::WindowRegion() const { return const_cast<TForm*>(this)->Impl().WindowRegion.get(); }
+const TRegion* TForm::WindowRegion() const { return FWindowRegion.get(); }
 
 void TForm::Show()
 {
-    TControlWidget* Widget = Impl().Widget;
+    QWidget* Widget = Impl().Widget;
     if (!Widget)
         return;
     Widget->setWindowTitle(QString::fromStdString(Caption()));
@@ -183,11 +181,12 @@ void TForm::Show()
         Widget->setFixedSize(Width(), Height());
     if (!FPlaced && FPosition == TPosition::poScreenCenter) {
         // Nothing centres a window without a window manager: do it here.
-        const QPoint Place = CentredPlace(Widget, QSize(Width(), Height()));
+        TForm* Main = Application->MainForm();
+        const QPoint Place = CentredPlace(Widget, QSize(Width(), Height()), Main ? Main->Impl().Widget : nullptr);
         SetBounds(Place.x(), Place.y(), Width(), Height());
     }
     if (!FPlaced)
-        Own(*Widget);
+        Own(*Widget, this);
     FPlaced = true;
     SetVisible(true);
     Widget->raise();
@@ -195,43 +194,27 @@ void TForm::Show()
     Widget->setFocus();
 }
 
-void TForm::Own(TControlWidget& Widget)
-{
-    // Every other form belongs to the main one, as a dialog of it: no
-    // taskbar entry of its own, kept above its owner (the transient parent on
-    // X11, a child toplevel on Wayland). Set before the window first shows,
-    // since that is when the display server is told.
-    TForm* Main = Application->MainForm();
-    if (!Main || Main == this || !Main->Impl().Widget)
-        return;
-    QWidget* Owner = Main->Impl().Widget;
-    Widget.setWindowFlags((Widget.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-    Owner->winId();
-    Widget.winId();
-    Widget.windowHandle()->setTransientParent(Owner->windowHandle());
-}
-
 void TForm::Hide() { SetVisible(false); }
 
 void TForm::Close()
 {
-    if (TControlWidget* Widget = Impl().Widget)
+    if (QWidget* Widget = Impl().Widget)
         Widget->close();
 }
 
 TModalResult TForm::ShowModal()
 {
-    TControlWidget* Widget = Impl().Widget;
+    QWidget* Widget = Impl().Widget;
     if (!Widget)
         return TModalResult::mrCancel;
     QEventLoop Loop;
-    QPointer<TControlWidget> Guard(Widget);
+    QPointer<QWidget> Guard(Widget);
     Widget->setWindowModality(Qt::ApplicationModal);
-    Impl().ModalLoop = &Loop;
+    FEndModal = [&Loop] { Loop.quit(); };
     Show();
     Loop.exec();
     if (Guard) {
-        Impl().ModalLoop = nullptr;
+        FEndModal = nullptr;
         Widget->setWindowModality(Qt::NonModal);
         Hide();
     }
@@ -246,8 +229,17 @@ void TForm::KeyDown(Word& Key, TShiftState Shift)
         OnKeyDown(this, Key, Shift);
     // As the desktop's dialogs do; a form shown modally blocks everything
     // else, and not every desktop draws it a close box.
-    if (Key == VK_ESCAPE && Impl().ModalLoop)
+    if (Key == VK_ESCAPE && FEndModal)
         Close();
+}
+
+void TForm::WindowClosed()
+{
+    TWinControl::WindowClosed();
+    if (FEndModal)
+        FEndModal();
+    if (this == Application->MainForm())
+        QCoreApplication::quit();
 }
 
 void TForm::KeyPress(char& Key)
@@ -264,7 +256,7 @@ void TForm::DoCreate()
 
 void TForm::TextChanged()
 {
-    if (TControlWidget* Widget = Impl().Widget)
+    if (QWidget* Widget = Impl().Widget)
         Widget->setWindowTitle(QString::fromStdString(Caption()));
 }
 

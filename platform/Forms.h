@@ -12,7 +12,6 @@
 #include "Controls.h"
 
 class TForm;
-class TControlWidget;
 
 // A window shape built from rounded rectangles (pixels exactly as RoundRect
 // fills them).
@@ -31,7 +30,7 @@ private:
     std::unique_ptr<Data> FData;
 };
 using HRGN = std::shared_ptr<TRegion>;
-using HWND = TWinControl*;
+using HWND = TForm*;
 
 constexpr int RGN_AND = 1;
 constexpr int RGN_OR = 2;
@@ -59,32 +58,6 @@ enum class TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
-// Virtual-key codes: keys by what they are, not by the character they type.
-// The keypad's digits are VK_NUMPAD0 to VK_NUMPAD9 with Num Lock on; with it
-// off they are the navigation keys, and its middle key is VK_CLEAR.
-using Word = std::uint16_t;
-constexpr Word VK_BACK = 0x08;
-constexpr Word VK_TAB = 0x09;
-constexpr Word VK_CLEAR = 0x0C;
-constexpr Word VK_RETURN = 0x0D;
-constexpr Word VK_ESCAPE = 0x1B;
-constexpr Word VK_SPACE = 0x20;
-constexpr Word VK_PRIOR = 0x21;
-constexpr Word VK_NEXT = 0x22;
-constexpr Word VK_END = 0x23;
-constexpr Word VK_HOME = 0x24;
-constexpr Word VK_LEFT = 0x25;
-constexpr Word VK_UP = 0x26;
-constexpr Word VK_RIGHT = 0x27;
-constexpr Word VK_DOWN = 0x28;
-constexpr Word VK_INSERT = 0x2D;
-constexpr Word VK_DELETE = 0x2E;
-constexpr Word VK_NUMPAD0 = 0x60;
-constexpr Word VK_MULTIPLY = 0x6A;
-constexpr Word VK_ADD = 0x6B;
-constexpr Word VK_SUBTRACT = 0x6D;
-constexpr Word VK_DECIMAL = 0x6E;
-constexpr Word VK_DIVIDE = 0x6F;
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 
 // A top-level window. Its stored layout is built by the derived class inside
@@ -126,9 +99,12 @@ public:
     // Every key pressed (held keys repeat), by its virtual-key code; the
     // characters it types follow through KeyPress. A form shown modally
     // closes on Escape.
-    virtual void KeyDown(Word& Key, TShiftState Shift);
+    bool TakesKeys() const override { return true; }
+    void KeyDown(Word& Key, TShiftState Shift) override;
     // Typed characters, to the form first while KeyPreview is on.
-    virtual void KeyPress(char& Key);
+    void KeyPress(char& Key) override;
+    // Ends a modal showing; closing the main form ends the program's run.
+    void WindowClosed() override;
 
     TNotifyEvent OnCreate;
     TKeyEvent OnKeyDown;
@@ -141,7 +117,10 @@ protected:
     void TextChanged() override;
 
 private:
-    void Own(TControlWidget& Widget);
+    friend int SetWindowRgn(HWND Window, const HRGN& Region, bool Redraw);
+    std::unique_ptr<TRegion> FWindowRegion;
+    // Set while the form is shown modally: ends that showing.
+    std::function<void()> FEndModal;
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition FPosition = TPosition::poDesigned;
@@ -181,19 +160,17 @@ public:
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& Value) { FTitle = Value; }
 
-    // Shows an escaped exception's message in an error box, or hands it to
-    // OnException when that is assigned (tests).
+    // Shows an escaped exception's message in an error box.
     void HandleException(const std::exception& E);
-    std::function<void(const std::exception& E)> OnException;
 
     // Runs an event handler: an exception that escapes it is handled here and
     // never crosses into the toolkit.
-    void Dispatch(const std::function<void()>& Handler);
+    void Dispatch(const std::function<void()>& Handler) { ::Dispatch(Handler); }
 
 private:
     void AddForm(TForm* Form);
     TForm* FMainForm = nullptr;
-    std::string FTitle = "Galdrix 1.0";
+    std::string FTitle;
 };
 
 extern TApplication* const Application;
@@ -201,5 +178,9 @@ extern TApplication* const Application;
 // A modal box centred on the screen: the text, the application's title as
 // caption, no icon, one OK button. Timers keep firing while it is open.
 void ShowMessage(const std::string& Text);
-// Routes ShowMessage to Hook instead of a box while it is set (tests).
-void SetShowMessageHook(std::function<void(const std::string& Text)> Hook);
+// Tests only (tests/support sets it; the game never does): while set, every
+// box the platform would open (ShowMessage's, an escaped exception's) is
+// offered to Hook first, with its text and whether it reports an error. A
+// Hook that answers true has taken it and no box opens.
+using TMessageBoxHook = std::function<bool(const std::string& Text, bool IsError)>;
+void SetMessageBoxHook(TMessageBoxHook Hook);

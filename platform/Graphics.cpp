@@ -128,28 +128,17 @@ TCanvas::~TCanvas() = default;
 int TCanvas::Width() const { return FSurface.Width(); }
 int TCanvas::Height() const { return FSurface.Height(); }
 
-void TCanvas::Record(TFigure Figure)
+void TCanvas::Record(TFigureKind Kind, const TRect& R, int EllipseW, int EllipseH, TColor Brush,
+                     const std::string* Text)
 {
-    if (FRecording)
-        FFigures.push_back(std::move(Figure));
-}
-
-void TCanvas::StartRecording()
-{
-    FRecording = true;
-    FFigures.clear();
-}
-
-std::vector<TFigure> TCanvas::TakeFigures()
-{
-    FRecording = false;
-    return std::exchange(FFigures, {});
+    if (FRecorder)
+        FRecorder->push_back(TFigure{Kind, R, EllipseW, EllipseH, Brush, Text ? *Text : std::string()});
 }
 
 void TCanvas::FillRect(const TRect& R)
 {
     FSurface.Use();
-    Record(TFigure{TFigureKind::FillRect, R, 0, 0, FBrush.Color, {}});
+    Record(TFigureKind::FillRect, R, 0, 0, FBrush.Color);
     if (FBrush.Style == TBrushStyle::bsClear)
         return;
     const QRgb Value = ToQRgb(FBrush.Color);
@@ -165,7 +154,7 @@ void TCanvas::MoveTo(int X, int Y) { FPenPos = TPoint{X, Y}; }
 void TCanvas::LineTo(int X, int Y)
 {
     FSurface.Use();
-    Record(TFigure{TFigureKind::Line, Rect(FPenPos.X, FPenPos.Y, X, Y), 0, 0, FBrush.Color, {}});
+    Record(TFigureKind::Line, Rect(FPenPos.X, FPenPos.Y, X, Y), 0, 0, FBrush.Color);
     if (FPen.Style != TPenStyle::psClear) {
         const QRgb Value = ToQRgb(FPen.Color);
         int X0 = FPenPos.X;
@@ -208,7 +197,7 @@ TColor TCanvas::Pixels(int X, int Y) const
 void TCanvas::SetPixel(int X, int Y, TColor Color)
 {
     FSurface.Use();
-    Record(TFigure{TFigureKind::Pixel, Rect(X, Y, X + 1, Y + 1), 0, 0, Color, {}});
+    Record(TFigureKind::Pixel, Rect(X, Y, X + 1, Y + 1), 0, 0, Color);
     FSurface.SetPixel(X, Y, ToQRgb(Color));
     FSurface.NotifyChanged();
 }
@@ -216,7 +205,7 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
 void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int W, int H)
 {
     FSurface.Use();
-    Record(TFigure{TFigureKind::RoundRect, Rect(X1, Y1, X2, Y2), W, H, FBrush.Color, {}});
+    Record(TFigureKind::RoundRect, Rect(X1, Y1, X2, Y2), W, H, FBrush.Color);
     const std::vector<TSpan> Spans = RoundRectSpans(X1, Y1, X2, Y2, W, H);
     if (FBrush.Style != TBrushStyle::bsClear) {
         const QRgb Fill = ToQRgb(FBrush.Color);
@@ -251,13 +240,6 @@ void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
 {
     if (Figures.empty())
         return;
-    if (FPen.Style != TPenStyle::psClear || FBrush.Style == TBrushStyle::bsClear) {
-        for (const TRoundRectFigure& F : Figures) {
-            FBrush.Color = F.Color;
-            RoundRect(F.X1, F.Y1, F.X2, F.Y2, F.W, F.H);
-        }
-        return;
-    }
     FSurface.Use();
     std::vector<TRoundRectRows> Shapes;
     std::vector<QRgb> Fills;
@@ -266,7 +248,7 @@ void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
     int Top = Height();
     int Bottom = 0;
     for (const TRoundRectFigure& F : Figures) {
-        Record(TFigure{TFigureKind::RoundRect, Rect(F.X1, F.Y1, F.X2, F.Y2), F.W, F.H, F.Color, {}});
+        Record(TFigureKind::RoundRect, Rect(F.X1, F.Y1, F.X2, F.Y2), F.W, F.H, F.Color);
         const TRoundRectRows& Rows = Shapes.emplace_back(F.X1, F.Y1, F.X2, F.Y2, F.W, F.H);
         Fills.push_back(ToQRgb(F.Color));
         if (Rows.Top() < Rows.Bottom()) {
@@ -340,8 +322,9 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
     const QFont Font = ToQFont(FFont);
     const QFontMetrics Metrics(Font);
     const QString S = QString::fromStdString(Text);
-    Record(TFigure{TFigureKind::Text, Rect(X, Y, X + Metrics.horizontalAdvance(S), Y + Metrics.height()), 0, 0,
-                   FBrush.Color, Text});
+    if (FRecorder)
+        Record(TFigureKind::Text, Rect(X, Y, X + Metrics.horizontalAdvance(S), Y + Metrics.height()), 0, 0,
+               FBrush.Color, &Text);
     const QRgb Background = ToQRgb(FBrush.Color);
     FSurface.DrawText(X, Y, Font, S, ToQRgb(FFont.Color()),
                       FBrush.Style == TBrushStyle::bsSolid ? &Background : nullptr);

@@ -101,9 +101,10 @@ public:
     // column and bottom row excluded; filled with the brush, outlined with the
     // pen unless it is clear. The filled pixels are exactly RoundRectRegion's.
     void RoundRect(int X1, int Y1, int X2, int Y2, int W, int H);
-    // The same as a RoundRect for each figure in turn with the brush in the
-    // figure's colour, which the brush keeps afterwards. Without a pen, every
-    // pixel is written once, by the figure that ends up on top.
+    // Fills each figure in turn as a RoundRect with a clear pen and the brush
+    // in the figure's colour would, which the brush keeps afterwards; the pen
+    // and the brush style play no part. Every pixel is written once, by the
+    // figure that ends up on top.
     void RoundRects(const std::vector<TRoundRectFigure>& Figures);
     // The text's cell with its top-left at (X, Y), in the font's colour; with a
     // clear brush no background.
@@ -114,19 +115,20 @@ public:
     int Width() const;
     int Height() const;
 
-    // Recording keeps every figure drawn from now on until TakeFigures.
-    void StartRecording();
-    std::vector<TFigure> TakeFigures();
+    // Tests only (tests/support sets it, the game never does): while Sink is
+    // set, every figure drawn is also appended to it. Unset, recording costs
+    // one test per figure.
+    void RecordInto(std::vector<TFigure>* Sink) { FRecorder = Sink; }
 
 private:
-    void Record(TFigure Figure);
+    void Record(TFigureKind Kind, const TRect& R, int EllipseW, int EllipseH, TColor Brush,
+                const std::string* Text = nullptr);
     TSurface& FSurface;
     TBrush FBrush;
     TPen FPen;
     TFont FFont;
     TPoint FPenPos;
-    bool FRecording = false;
-    std::vector<TFigure> FFigures;
+    std::vector<TFigure>* FRecorder = nullptr;
 };
 
 // A stand-alone drawing surface of its own size, starting transparent.

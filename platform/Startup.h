@@ -31,6 +31,11 @@ public:
 // screen's scale must be a finite number of at least MinimumScale, and the
 // window must fit in MaximumWindowPixels device pixels. Otherwise one line
 // names the setting that asked for it and the process ends with status 2.
+// On an X display too shallow to draw on, says so in one line on standard
+// error, naming the display and the depth needed, and exits with status 1
+// (DisplayDepth.cpp).
+void RefuseShallowDisplay();
+
 constexpr double MinimumScale = 0.25;
 constexpr qint64 MaximumWindowPixels = qint64(16) << 20;  // 64 MiB at 4 bytes a pixel
 void CheckScale(int Width, int Height);

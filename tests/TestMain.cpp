@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "Forms.h"
+#include "Version.h"
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     Application->Initialize();
+    Application->SetTitle("Galdrix " GALDRIX_VERSION);
     const int Result = RUN_ALL_TESTS();
     Application->DestroyForms();
     return Result;

@@ -7,12 +7,13 @@
 #include "SysUtils.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "Version.h"
 
 namespace {
 
 const char Usage[] =
     "Usage: galdrix [OPTION]...\n"
-    "Galdrix 1.0, a falling-block puzzle game: steer each falling piece so that\n"
+    "Galdrix " GALDRIX_VERSION ", a falling-block puzzle game: steer each falling piece so that\n"
     "it completes whole rows, which then vanish. \"Jugar\" starts a game.\n"
     "\n"
     "Keys (main keyboard, numeric keypad with Num Lock on or off, cursor keys):\n"
@@ -78,7 +79,7 @@ int CommandLine(int Argc, char** Argv)
             return 0;
         }
         if (Arg == "--version") {
-            std::puts("galdrix 1.0");
+            std::puts("galdrix " GALDRIX_VERSION);
             return 0;
         }
         if (Arg.size() < 2 || Arg[0] != '-')
@@ -108,7 +109,7 @@ int main(int argc, char** argv)
     if (const int Status = CommandLine(argc, argv); Status >= 0)
         return Status;
     Application->Initialize(argc, argv);
-    Application->SetTitle("Galdrix 1.0");
+    Application->SetTitle("Galdrix " GALDRIX_VERSION);
     Application->CreateForm(Form1);
     Application->CreateForm(Form2);
     Application->Run();

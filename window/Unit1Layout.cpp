@@ -89,7 +89,7 @@ TLabel* Label(TForm1& Form, TWinControl& Parent, int L, int T, const char* Capti
 }
 
 // The title strip spells the version out with a blank between its
-// characters: "1.0" reads "1 . 0".
+// characters, as the stored form writes it.
 std::string Spaced(const std::string& Text)
 {
     std::string Result;

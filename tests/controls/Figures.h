@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Forms.h"
+#include "TestSupport.h"
 
 inline void PrintTo(const TRect& R, std::ostream* Out)
 {
@@ -31,9 +32,9 @@ inline void PrintTo(const THex& C, std::ostream* Out)
 template <class TAction>
 std::vector<TFigure> Record(TControl& Control, TAction&& Action)
 {
-    Control.Canvas()->StartRecording();
+    StartRecording(*Control.Canvas());
     std::forward<TAction>(Action)();
-    return Control.Canvas()->TakeFigures();
+    return TakeFigures(*Control.Canvas());
 }
 
 inline std::vector<TFigure> OfKind(const std::vector<TFigure>& Figures, TFigureKind Kind)

@@ -283,22 +283,22 @@ TEST_F(HiperBotonTest, PressAndReleaseRepaintBeforeTheirEvents)
     Control->OnMouseDown = [&](TObject* Sender, TMouseButton Button, TShiftState, int, int) {
         EXPECT_EQ(Sender, Control);
         Downs.push_back(Button);
-        AtDown = OfKind(Control->Canvas()->TakeFigures(), TFigureKind::RoundRect);
+        AtDown = OfKind(TakeFigures(*Control->Canvas()), TFigureKind::RoundRect);
     };
     Control->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) {
-        AtUp = OfKind(Control->Canvas()->TakeFigures(), TFigureKind::RoundRect);
+        AtUp = OfKind(TakeFigures(*Control->Canvas()), TFigureKind::RoundRect);
     };
 
     for (const TMouseButton Button : {TMouseButton::mbLeft, TMouseButton::mbRight, TMouseButton::mbMiddle}) {
         SCOPED_TRACE(static_cast<int>(Button));
         AtDown.clear();
         AtUp.clear();
-        Control->Canvas()->StartRecording();
+        StartRecording(*Control->Canvas());
         Control->MouseDown(Button, 0, 40, 20);
         ASSERT_EQ(AtDown.size(), 264u);
         ExpectFigure(AtDown[BodyStep(4, 255)], PressedSpot);
 
-        Control->Canvas()->StartRecording();
+        StartRecording(*Control->Canvas());
         Control->MouseUp(Button, 0, 40, 20);
         ASSERT_EQ(AtUp.size(), 264u);
         ExpectFigure(AtUp[BodyStep(4, 255)], ReleasedSpot);
@@ -332,7 +332,7 @@ TEST_F(HiperBotonTest, PointerThroughTheEventPath)
     std::vector<TFigure> AtDown;
     int Clicks = 0;
     Control->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
-        AtDown = OfKind(Control->Canvas()->TakeFigures(), TFigureKind::RoundRect);
+        AtDown = OfKind(TakeFigures(*Control->Canvas()), TFigureKind::RoundRect);
     };
     Control->OnClick = [&](TObject*) { ++Clicks; };
 
@@ -340,7 +340,7 @@ TEST_F(HiperBotonTest, PointerThroughTheEventPath)
     ASSERT_EQ(Shapes.size(), 264u);
     EXPECT_EQ(THex{Shapes[BodyStep(4, 0)].BrushColor}, THex{clTeal});
 
-    Control->Canvas()->StartRecording();
+    StartRecording(*Control->Canvas());
     SendMousePress(*Control, TMouseButton::mbLeft, 40, 20);
     ASSERT_EQ(AtDown.size(), 264u);
     ExpectFigure(AtDown[BodyStep(4, 255)], PressedSpot);

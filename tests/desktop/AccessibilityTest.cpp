@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "ControlImpl.h"
 #include "ControlWidget.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "Version.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ TEST_F(AccessibilityTest, WindowIsNamedByItsTitle)
 {
     ASSERT_FALSE(Tree.empty());
     EXPECT_EQ(Tree.front().Role, QAccessible::Window);
-    EXPECT_EQ(Tree.front().Name, "Galdrix 1.0");
+    EXPECT_EQ(Tree.front().Name, "Galdrix " GALDRIX_VERSION);
 }
 
 TEST_F(AccessibilityTest, EachControlHasItsNameAndRole)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "ControlImpl.h"
 #include "ControlWidget.h"
 #include "Surface.h"
 #include "TestSupport.h"
@@ -133,7 +134,7 @@ TEST(HiDpi, MainWindowIsTwiceAsLargeAndCrispOutsideItsTexts)
     };
     std::vector<TRecorded> Recorded;
     std::function<void(TControl&, int, int)> Collect = [&](TControl& C, int L, int T) {
-        C.Canvas()->StartRecording();
+        StartRecording(*C.Canvas());
         Recorded.push_back({&C, L, T});
         if (auto* W = dynamic_cast<TWinControl*>(&C)) {
             for (TControl* Child : W->Controls())
@@ -144,7 +145,7 @@ TEST(HiDpi, MainWindowIsTwiceAsLargeAndCrispOutsideItsTexts)
     F.Repaint();
     std::vector<TRect> Texts;
     for (const TRecorded& R : Recorded) {
-        for (const TFigure& Figure : R.Control->Canvas()->TakeFigures()) {
+        for (const TFigure& Figure : TakeFigures(*R.Control->Canvas())) {
             if (Figure.Kind != TFigureKind::Text || Figure.Text.empty())
                 continue;
             // Glyphs may overhang their advance by a pixel.

@@ -2,12 +2,16 @@
 window's controls by name and role, press "Jugar" by name, and hear the level
 label change. Run by atspi.sh inside a private D-Bus session, with the game's
 process id as its argument."""
+import subprocess
 import sys
 import time
 
 import pyatspi
 
 failures = []
+# The title is the program's name and version, as it says itself.
+TITLE = "Galdrix " + subprocess.run([sys.argv[2], "--version"], capture_output=True, text=True,
+                                    check=True).stdout.split()[1]
 # Long enough for a sanitizer build on a loaded machine; every wait below
 # polls and returns as soon as what it waits for is there.
 DEADLINE = 30
@@ -43,14 +47,14 @@ def nodes(root):
 
 
 app = game(int(sys.argv[1]))
-check(app.name == "Galdrix 1.0", f"application named 'Galdrix 1.0', named {app.name!r}")
+check(app.name == TITLE, f"application named {TITLE!r}, named {app.name!r}")
 tree = [(n.getRoleName(), n.name, n) for n in nodes(app)]
 named = {}
 for role, name, n in tree:
     named.setdefault(name, []).append((role, n))
 
 frames = [n for role, name, n in tree if role == "frame"]
-check(len(frames) >= 1 and frames[0].name == "Galdrix 1.0", "main window frame named 'Galdrix 1.0'")
+check(len(frames) >= 1 and frames[0].name == TITLE, f"main window frame named {TITLE!r}")
 for name, role, count in [
     ("Jugar", "push button", 1), ("X", "push button", 1), ("_", "push button", 1), ("?", "push button", 1),
     ("Tablero", "canvas", 1), ("Nivel 1", "label", 1), ("Puntuación", "label", 1),

@@ -33,4 +33,4 @@ game=$!
 x_track $game
 x_wait_window $game >/dev/null
 # The automation picks the game out by its process, not by its name.
-timeout 60 /usr/bin/python3 "$here/atspi.py" "$game"
+timeout 60 /usr/bin/python3 "$here/atspi.py" "$game" "$exe"

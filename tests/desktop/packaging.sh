@@ -11,6 +11,9 @@
 set -euo pipefail
 build=$1
 src=$2
+# The game's version, as project() writes it (tests/desktop/version.sh ties the
+# other files that name it to the same).
+game_version=$(sed -n 's/^project(Galdrix VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 work=$3
 rm -rf "$work"
 mkdir -p "$work"
@@ -59,7 +62,7 @@ metainfo=$root/usr/share/metainfo/$id.metainfo.xml
 report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "metainfo does not validate:"$'\n'"$report"
 ! grep -E '^[EW]:' <<<"$report" || fail "metainfo has errors or warnings"
 appstreamcli validate-tree --no-net "$root" >/dev/null || fail "installed tree does not validate: $(appstreamcli validate-tree --no-net "$root")"
-/usr/bin/python3 - "$metainfo" "$id" <<'PY' || fail "metainfo lacks what a software centre shows"
+/usr/bin/python3 - "$metainfo" "$id" "$game_version" <<'PY' || fail "metainfo lacks what a software centre shows"
 import sys, xml.etree.ElementTree as ET
 c = ET.parse(sys.argv[1]).getroot()
 text = lambda path: (c.findtext(path) or "").strip()
@@ -68,7 +71,7 @@ if text("project_license") != "MIT": problems.append("project_license is not MIT
 if text("metadata_license") not in ("CC0-1.0", "FSFAP"): problems.append("metadata_license")
 if not text("developer_name"): problems.append("no developer name")
 if c.find("content_rating[@type='oars-1.1']") is None: problems.append("no OARS 1.1 content rating")
-if not [r for r in c.iter("release") if r.get("version") == "1.0" and r.get("date")]: problems.append("no dated 1.0 release")
+if not [r for r in c.iter("release") if r.get("version") == sys.argv[3] and r.get("date")]: problems.append("no dated release " + sys.argv[3])
 if text("launchable[@type='desktop-id']") != sys.argv[2] + ".desktop": problems.append("launchable")
 if text("provides/binary") != "galdrix": problems.append("provides no binary")
 if not c.findall("keywords/keyword"): problems.append("no keywords")
@@ -113,7 +116,7 @@ version=$(cd "$src" && dpkg-parsechangelog -S Version)
 arch=$(dpkg --print-architecture)
 deb=$work/pkg/galdrix_${version}_$arch.deb
 [ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$work/pkg")"
-[[ $version =~ ^1\.0-[0-9]+$ ]] || fail "package version $version is not the game's 1.0 with a Debian revision"
+[[ $version =~ ^${game_version//./\\.}-[0-9]+$ ]] || fail "package version $version is not the game's $game_version with a Debian revision"
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = galdrix ] || fail "package name"
 [ "$(field Version)" = "$version" ] || fail "package version $(field Version)"

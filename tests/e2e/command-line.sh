@@ -35,7 +35,7 @@ expect() {
 }
 
 run -- --version
-expect "--version" 0 '^galdrix 1\.0$' '^$' 0
+expect "--version" 0 '^galdrix [0-9]+(\.[0-9]+)+$' '^$' 0
 run -- --help
 expect "--help" 0 '^Usage: galdrix .*Keys.*Num Lock.*4 +Left.*--version.*-display' '^$' 0
 run -- -h

@@ -53,7 +53,7 @@ open_about() {
 "$exe" >"$out/galdrix.log" 2>&1 &
 game=$!
 x_track $game
-main=$(x_wait_window $game '^Galdrix 1\.0$')
+main=$(x_wait_window $game '^Galdrix [0-9]+(\.[0-9]+)+$')
 x_prop_matches "$main" WM_CLASS '^WM_CLASS\(STRING\) = "galdrix", "Galdrix"' ||
   x_fail "WM_CLASS is not \"galdrix\", \"Galdrix\": $x_last"
 x_geometry "$main"
@@ -108,7 +108,7 @@ x_wait_wm
 "$exe" >"$out/galdrix-wm.log" 2>&1 &
 game=$!
 x_track $game
-main=$(x_wait_window $game '^Galdrix 1\.0$')
+main=$(x_wait_window $game '^Galdrix [0-9]+(\.[0-9]+)+$')
 x_geometry "$main"
 GX=$X GY=$Y
 about=$(open_about $game)

@@ -63,7 +63,7 @@ wait_centred() { x_wait_until "window $1 centred on monitor $2" centred_on "$1" 
 box_found() {
   local wid
   for wid in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    [ "$wid" != "$2" ] && [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "Galdrix 1.0" ] && { box=$wid; return 0; }
+    [ "$wid" != "$2" ] && [[ "$(xdotool getwindowname "$wid" 2>/dev/null)" =~ ^Galdrix\ [0-9]+(\.[0-9]+)+$ ]] && { box=$wid; return 0; }
   done
   return 1
 }
@@ -97,7 +97,7 @@ play_across() {
   "$exe" >"$out/galdrix$1.log" 2>&1 &
   pid=$!
   x_track $pid
-  main=$(x_wait_window $pid '^Galdrix 1\.0$')
+  main=$(x_wait_window $pid '^Galdrix [0-9]+(\.[0-9]+)+$')
   wait_centred "$main" R
   game_over_box "$pid" "$main" L R
 
@@ -135,7 +135,7 @@ too_large() {
   QT_SCALE_FACTOR=2 "$exe" >"$out/galdrix-scaled$1.log" 2>&1 &
   pid=$!
   x_track $pid
-  main=$(x_wait_window $pid '^Galdrix 1\.0$')
+  main=$(x_wait_window $pid '^Galdrix [0-9]+(\.[0-9]+)+$')
   x_wait_size "$main" 868 816
   x_wait_position "$main" $((1024 + (1024 - 868) / 2)) 0
   x_geometry "$main"

@@ -215,9 +215,9 @@ TEST_F(DrommelControlTest, PaintPieceOnDrawsTheDefinedPieceOnAnotherCanvas)
     StartWith(Stick);
     D.Rotate(0);  // the turn is the falling copy's, not the list's
     TBitmap Box(80, 80);
-    Box.Canvas().StartRecording();
+    StartRecording(Box.Canvas());
     D.PaintPieceOn(Box.Canvas(), 1, 1, Stick);
-    const std::vector<TFigure> Figures = Box.Canvas().TakeFigures();
+    const std::vector<TFigure> Figures = TakeFigures(Box.Canvas());
     const TRect Expected[] = {Rect(17, 1, 32, 16), Rect(17, 17, 32, 32), Rect(17, 33, 32, 48), Rect(17, 49, 32, 64)};
     ASSERT_EQ(Figures.size(), 4u);
     for (std::size_t I = 0; I < 4; ++I) {

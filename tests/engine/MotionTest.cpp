@@ -65,9 +65,9 @@ TEST_F(MotionTest, EveryPieceMovesSidewaysUpToTheWallsAndNoFurther)
         }
         EXPECT_EQ(Extent(D).FirstCol, 1);
         const int PosX = D.PosX();
-        D.Canvas()->StartRecording();
+        StartRecording(*D.Canvas());
         EXPECT_FALSE(D.MoveLeft());
-        EXPECT_TRUE(D.Canvas()->TakeFigures().empty()) << "a refused move paints nothing";
+        EXPECT_TRUE(TakeFigures(*D.Canvas()).empty()) << "a refused move paints nothing";
         EXPECT_EQ(D.PosX(), PosX);
 
         while (D.MoveRight()) {
@@ -108,9 +108,9 @@ TEST_F(MotionTest, AMoveRepaintsOnlyThePiecesCells)
         D.MoveDown();
         D.MoveDown();
         const std::vector<TPoint> Before = PieceCells(D);
-        D.Canvas()->StartRecording();
+        StartRecording(*D.Canvas());
         Move();
-        const std::vector<TFigure> Figures = D.Canvas()->TakeFigures();
+        const std::vector<TFigure> Figures = TakeFigures(*D.Canvas());
         const std::vector<TPoint> After = PieceCells(D);
         ASSERT_NE(Before, After);
         ASSERT_EQ(Figures.size(), 8u);
@@ -179,9 +179,9 @@ TEST_F(MotionTest, RefusedTurnsChangeNothing)
         const TPieceMatrix Matrix = D.CurrentPiece()->Matrix;
         const TPoint Pos{D.PosX(), D.PosY()};
         EXPECT_FALSE(D.CanRotate(C.Direction));
-        D.Canvas()->StartRecording();
+        StartRecording(*D.Canvas());
         D.Rotate(C.Direction);
-        EXPECT_TRUE(D.Canvas()->TakeFigures().empty());
+        EXPECT_TRUE(TakeFigures(*D.Canvas()).empty());
         EXPECT_EQ(D.CurrentPiece()->Matrix, Matrix);
         EXPECT_EQ((TPoint{D.PosX(), D.PosY()}), Pos);
     }
@@ -215,7 +215,7 @@ TEST_F(MotionTest, DropRestsThePieceWithoutLandingIt)
 TEST_F(MotionTest, NothingMovesBeforeTheFirstGame)
 {
     LogEvents();
-    D.Canvas()->StartRecording();
+    StartRecording(*D.Canvas());
     EXPECT_FALSE(D.Fits(0, 0));
     EXPECT_FALSE(D.CanRotate(0));
     EXPECT_FALSE(D.MoveLeft());
@@ -225,7 +225,7 @@ TEST_F(MotionTest, NothingMovesBeforeTheFirstGame)
     EXPECT_TRUE(D.Drop());
     EXPECT_FALSE(D.FixPiece());
     EXPECT_EQ(D.CurrentPiece(), nullptr);
-    EXPECT_TRUE(D.Canvas()->TakeFigures().empty());
+    EXPECT_TRUE(TakeFigures(*D.Canvas()).empty());
     EXPECT_TRUE(Log.empty());
     // A spawn with no piece list has nothing to choose and must not fail.
     EXPECT_EQ(D.SpawnPiece(), 0);

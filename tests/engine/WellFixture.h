@@ -11,6 +11,7 @@
 #include "Drommel.h"
 #include "GamePieces.h"
 #include "SysUtils.h"
+#include "TestSupport.h"
 
 // The game's definitions, in the order the window installs them.
 inline const std::vector<std::string> GameDefinitions = [] {

@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "Surface.h"
+#include "TestSupport.h"
 
 TEST(Canvas, FillRectExcludesRightColumnAndBottomRow)
 {
@@ -94,11 +95,11 @@ TEST(Canvas, RecordsFiguresWithTheirBrushColour)
     TCanvas& C = Bmp.Canvas();
     C.Brush().Color = clBtnFace;
     C.FillRect(Rect(0, 0, 1, 1));  // before recording: not kept
-    C.StartRecording();
+    StartRecording(C);
     C.RoundRect(1, 2, 18, 19, 5, 6);
     C.Brush().Color = clAqua;
     C.FillRect(Rect(3, 4, 5, 6));
-    const auto Figures = C.TakeFigures();
+    const auto Figures = TakeFigures(C);
     ASSERT_EQ(Figures.size(), 2u);
     EXPECT_EQ(Figures[0].Kind, TFigureKind::RoundRect);
     EXPECT_EQ(Figures[0].Rect, Rect(1, 2, 18, 19));
@@ -108,7 +109,7 @@ TEST(Canvas, RecordsFiguresWithTheirBrushColour)
     EXPECT_EQ(Figures[1].Kind, TFigureKind::FillRect);
     EXPECT_EQ(Figures[1].BrushColor, clAqua);
     C.FillRect(Rect(0, 0, 2, 2));
-    EXPECT_TRUE(C.TakeFigures().empty());
+    EXPECT_TRUE(TakeFigures(C).empty());
     // System colours are resolved when drawn.
     EXPECT_EQ(C.Pixels(2, 10), RGB(192, 192, 192));
 }
@@ -160,7 +161,7 @@ TEST(Canvas, RoundRectsDrawLikeOneRoundRectAfterAnother)
                 C->Pen().Style = TPenStyle::psClear;
                 C->Brush().Color = clGray;
                 C->FillRect(Rect(0, 0, 13, 30));  // half drawn on, half transparent
-                C->StartRecording();
+                StartRecording(*C);
             }
             for (const TRoundRectFigure& F : Case.Figures) {
                 A.Brush().Color = F.Color;
@@ -169,8 +170,8 @@ TEST(Canvas, RoundRectsDrawLikeOneRoundRectAfterAnother)
             B.RoundRects(Case.Figures);
             ASSERT_EQ(OneByOne.Image, Together.Image) << Case.Name << " at scale " << Scale;
             EXPECT_EQ(A.Brush().Color, B.Brush().Color) << Case.Name;
-            const std::vector<TFigure> FA = A.TakeFigures();
-            const std::vector<TFigure> FB = B.TakeFigures();
+            const std::vector<TFigure> FA = TakeFigures(A);
+            const std::vector<TFigure> FB = TakeFigures(B);
             ASSERT_EQ(FA.size(), FB.size()) << Case.Name;
             for (std::size_t I = 0; I < FA.size(); ++I) {
                 EXPECT_EQ(FA[I].Rect, FB[I].Rect) << Case.Name << " figure " << I;
@@ -181,30 +182,24 @@ TEST(Canvas, RoundRectsDrawLikeOneRoundRectAfterAnother)
     }
 }
 
-TEST(Canvas, RoundRectsWithAPenOrAClearBrushDrawOneByOne)
+TEST(Canvas, RoundRectsFillWhateverThePenAndBrushStyle)
 {
+    // Only the figures' fills: a pen or a clear brush left over from other
+    // drawing neither outlines them nor keeps them from being filled.
     const std::vector<TRoundRectFigure> Figures{{1, 1, 18, 14, 6, 6, clRed}, {4, 3, 12, 10, 3, 3, clLime}};
-    for (const bool Pen : {true, false}) {
-        TBitmap OneByOne(20, 16);
-        TBitmap Together(20, 16);
-        for (TBitmap* Bmp : {&OneByOne, &Together}) {
-            Bmp->Canvas().Pen().Style = Pen ? TPenStyle::psSolid : TPenStyle::psClear;
-            Bmp->Canvas().Pen().Color = clBlue;
-            Bmp->Canvas().Brush().Style = Pen ? TBrushStyle::bsSolid : TBrushStyle::bsClear;
-        }
-        for (const TRoundRectFigure& F : Figures) {
-            OneByOne.Canvas().Brush().Color = F.Color;
-            OneByOne.Canvas().RoundRect(F.X1, F.Y1, F.X2, F.Y2, F.W, F.H);
-        }
-        Together.Canvas().RoundRects(Figures);
-        int Drawn = 0;
-        for (int Y = 0; Y < 16; ++Y)
-            for (int X = 0; X < 20; ++X) {
-                EXPECT_EQ(OneByOne.Canvas().Pixels(X, Y), Together.Canvas().Pixels(X, Y)) << X << "," << Y;
-                Drawn += Together.Canvas().Pixels(X, Y) != clNone;
-            }
-        EXPECT_EQ(Drawn > 0, Pen);
-    }
+    TBitmap Plain(20, 16);
+    TBitmap Styled(20, 16);
+    Plain.Canvas().Pen().Style = TPenStyle::psClear;
+    Styled.Canvas().Pen().Style = TPenStyle::psSolid;
+    Styled.Canvas().Pen().Color = clBlue;
+    Styled.Canvas().Brush().Style = TBrushStyle::bsClear;
+    Plain.Canvas().RoundRects(Figures);
+    Styled.Canvas().RoundRects(Figures);
+    for (int Y = 0; Y < 16; ++Y)
+        for (int X = 0; X < 20; ++X)
+            EXPECT_EQ(Styled.Canvas().Pixels(X, Y), Plain.Canvas().Pixels(X, Y)) << X << "," << Y;
+    EXPECT_EQ(Plain.Canvas().Pixels(1, 7), clRed);
+    EXPECT_EQ(Plain.Canvas().Pixels(8, 6), clLime);
 }
 
 TEST(Canvas, TextHasExtentAndDrawsInTheFontColour)

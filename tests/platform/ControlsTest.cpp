@@ -113,7 +113,7 @@ TEST(Controls, LabelSizesToItsTextAndFollowsItsParentsFont)
 TEST(Timer, FiresOnTheEventLoopAndSurvivesAThrowingHandler)
 {
     std::vector<std::string> Errors;
-    Application->OnException = [&](const std::exception& E) { Errors.push_back(E.what()); };
+    SetExceptionHook([&](const std::string& Message) { Errors.push_back(Message); });
     TTimer Timer(nullptr);
     int Ticks = 0;
     Timer.OnTimer = [&](TObject* Sender) {
@@ -126,7 +126,7 @@ TEST(Timer, FiresOnTheEventLoopAndSurvivesAThrowingHandler)
     EXPECT_EQ(Errors, std::vector<std::string>{"tick failed"});
     Timer.SetEnabled(false);
     EXPECT_FALSE(Timer.Active());
-    Application->OnException = nullptr;
+    SetExceptionHook(nullptr);
 }
 
 TEST(Timer, ZeroAndHugeIntervalsNeverRunAndEqualWritesChangeNothing)
@@ -148,13 +148,13 @@ TEST(Timer, ZeroAndHugeIntervalsNeverRunAndEqualWritesChangeNothing)
 TEST(Dispatch, AnEscapingExceptionIsHandledAndReported)
 {
     std::string Seen;
-    Application->OnException = [&](const std::exception& E) { Seen = E.what(); };
+    SetExceptionHook([&](const std::string& Message) { Seen = Message; });
     TPanel Panel(nullptr);
     Panel.SetBounds(0, 0, 20, 20);
     Panel.OnClick = [](TObject*) { throw std::runtime_error("boom"); };
     SendClick(Panel, 5, 5);
     EXPECT_EQ(Seen, "boom");
-    Application->OnException = nullptr;
+    SetExceptionHook(nullptr);
 }
 
 TEST(Forms, ClicksMouseCaptureAndTypedKeysReachTheirHandlers)

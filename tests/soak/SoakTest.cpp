@@ -21,6 +21,7 @@
 
 #include "Checks.h"
 #include "SysUtils.h"
+#include "TestSupport.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -174,7 +175,7 @@ protected:
             Messages.push_back(Text);
             TimerAtMessage.push_back(Form1->Timer1->Enabled());
         });
-        Application->OnException = [this](const std::exception& E) { Escaped.push_back(E.what()); };
+        SetExceptionHook([this](const std::string& Message) { Escaped.push_back(Message); });
         TDrommel& D = *Form1->Drommel1;
         const TOnLineFull LineFull = D.OnLineFull;
         const TOnGameEnd GameEnd = D.OnGameEnd;
@@ -211,7 +212,7 @@ protected:
         D.OnNewPiece = Saved.NewPiece;
         D.SetColor(clBlack);
         Form1->Timer1->SetEnabled(false);
-        Application->OnException = nullptr;
+        SetExceptionHook(nullptr);
         SetShowMessageHook(nullptr);
         SetFixedRandomize(std::nullopt);
     }

@@ -1,6 +1,7 @@
 // The window as laid out at start-up: the well fitted into its panel, the
 // shape cut from the rounded rectangles, the caption area for dragging.
 #include "WindowFixture.h"
+#include "Version.h"
 
 using FrameTest = WindowTest;
 
@@ -19,7 +20,7 @@ TEST_F(FrameTest, WellIsFittedToWholeCellsInsideItsPanel)
     EXPECT_EQ(Form1->ClientHeight(), 408);
     EXPECT_EQ(Form1->BorderStyle(), TFormBorderStyle::bsNone);
     EXPECT_TRUE(Form1->KeyPreview());
-    EXPECT_EQ(Form1->Caption(), "Galdrix 1.0");
+    EXPECT_EQ(Form1->Caption(), "Galdrix " GALDRIX_VERSION);
     EXPECT_FALSE(Form1->Timer1->Enabled());
     EXPECT_EQ(Form1->Timer1->Interval(), 1000u);
 }
@@ -192,7 +193,7 @@ TEST_F(FrameTest, AboutWindowBelongsToTheMainWindowAndEscapeClosesIt)
     Form1->Hide();
     EXPECT_TRUE(Form1->Drommel1->Playing());
     EXPECT_EQ(Form1->Drommel1->PosX(), X);
-    EXPECT_EQ(Form1->Caption(), "Galdrix 1.0");
+    EXPECT_EQ(Form1->Caption(), "Galdrix " GALDRIX_VERSION);
 }
 
 TEST_F(FrameTest, ABoxForAMinimisedGameWaitsUntilTheGameIsBack)

@@ -1,9 +1,12 @@
 #pragma once
-// Drives controls through the same event path as real input, for tests and
-// tools: the events reach the controls exactly as a player's would.
+// What the tests and benchmarks need of the platform beyond what the game
+// uses: input driven through the same event path as a player's, the boxes and
+// the paints the platform would show, the figures a canvas draws. Built only
+// with the tests and benchmarks; the game never links it.
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Forms.h"
 
@@ -45,6 +48,14 @@ void CloseActiveModal();
 // Tells Hook of every control that has just run its Paint, until it is reset
 // with nullptr.
 void SetPaintHook(std::function<void(TControl& Control)> Hook);
+// Routes ShowMessage to Hook instead of a box while it is set.
+void SetShowMessageHook(std::function<void(const std::string& Text)> Hook);
+// Hands an exception escaping an event handler to Hook instead of the error
+// box while it is set.
+void SetExceptionHook(std::function<void(const std::string& Message)> Hook);
+// Recording keeps every figure Canvas draws from now on until TakeFigures.
+void StartRecording(TCanvas& Canvas);
+std::vector<TFigure> TakeFigures(TCanvas& Canvas);
 // Counts the frames that the screen draws of a form's window from its
 // creation on (each paint of the window as a whole).
 class TFrameCounter {
