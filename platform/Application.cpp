@@ -270,7 +270,10 @@ void TApplication::Initialize(int& Argc, char** Argv)
         QCoreApplication::setApplicationName(QStringLiteral("Galdrix"));
         CheckDisplay(Argc, Argv);
         TStartupGuard Guard;
-        new QApplication(Argc, Argv);
+        // Lives as long as the process: destroyed at exit it would pull the
+        // display away from the windows that go with the process.
+        static QApplication* Toolkit = nullptr;
+        Toolkit = new QApplication(Argc, Argv);
     }
     RefuseShallowDisplay();
     QApplication::setQuitOnLastWindowClosed(false);

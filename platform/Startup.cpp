@@ -388,7 +388,7 @@ void Holding(QtMsgType Type, const QMessageLogContext& Context, const QString& T
     Held.push_back(Line);
     const std::size_t Room = sizeof HeldText - HeldLength;
     const std::size_t N = std::min(Room, Line.size());
-    std::memcpy(HeldText + HeldLength, Line.data(), N);
+    std::copy_n(Line.data(), N, HeldText + HeldLength);
     HeldLength += N;
     if (Type == QtFatalMsg) {
         std::fflush(stderr);
