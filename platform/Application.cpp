@@ -272,8 +272,8 @@ void TApplication::Initialize(int& Argc, char** Argv)
         TStartupGuard Guard;
         // Lives as long as the process: destroyed at exit it would pull the
         // display away from the windows that go with the process.
-        static QApplication* Toolkit = nullptr;
-        Toolkit = new QApplication(Argc, Argv);
+        static QApplication* const Toolkit = new QApplication(Argc, Argv);
+        (void)Toolkit;
     }
     RefuseShallowDisplay();
     QApplication::setQuitOnLastWindowClosed(false);
