@@ -20,9 +20,8 @@ inline std::set<std::string>& FrameShareFigures()
     return Names;
 }
 // BENCHMARK for a figure that concerns painting.
-#define PAINT_BENCHMARK(Function)                                                   \
-    [[maybe_unused]] static const bool Function##ConcernsPainting =                 \
-        FrameShareFigures().insert(#Function).second;                               \
+#define PAINT_BENCHMARK(Function)                                                                                      \
+    [[maybe_unused]] static const bool Function##ConcernsPainting = FrameShareFigures().insert(#Function).second;      \
     BENCHMARK(Function)
 
 class TGameWell {

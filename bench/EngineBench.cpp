@@ -76,8 +76,7 @@ void BM_LandingRemovesFourRows(benchmark::State& State)
             for (int Col = 1; Col <= 11; ++Col)
                 W.D.SetCells(Col, Row, Block + 1);
         W.Respawn(Stick);
-        while (W.D.MoveRight()) {
-        }
+        while (W.D.MoveRight()) {}
         W.D.Drop();
         State.ResumeTiming();
         benchmark::DoNotOptimize(W.D.MoveDown());

@@ -144,8 +144,7 @@ void BM_WindowLandingRemovesFourRows(benchmark::State& State)
                 D.SetCells(Col, Row, Block + 1);
         D.NextIndex = Stick;
         D.SpawnPiece();
-        while (D.MoveRight()) {
-        }
+        while (D.MoveRight()) {}
         D.Drop();
         const int Before = GameLines;
         State.ResumeTiming();

@@ -25,8 +25,8 @@ public:
 
     static int ToPixels(std::int64_t Value)
     {
-        return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
-                                                         std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
 
 private:

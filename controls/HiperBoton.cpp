@@ -154,7 +154,7 @@ void THiperBoton::Paint()
         const TStepBlend Inner(clBtnHighlight, clBlack, Rings - 1);
         for (int I = 0; I < Rings; ++I)
             Figures.Add(Inner.Step(I), 2 * B - 1 - I, 2 * B - 1 - I, W - I, H - I, RW * (W - B - I) / 100,
-                   RH * (H - B - I) / 100);
+                        RH * (H - B - I) / 100);
     }
 
     // 256 shrinking shapes converge on the light spot: a quarter of the way in
@@ -164,8 +164,8 @@ void THiperBoton::Paint()
     const TStepBlend Body(FColorActual, FColorHasta, 255);
     for (std::int64_t I = 0; I < 256; ++I) {
         Figures.Add(Body.Step(static_cast<int>(I)), B + A * BodyW * I / 1024, B + A * BodyH * I / 1024,
-               B + BodyW * (1024 - (4 - A) * I) / 1024, B + BodyH * (1024 - (4 - A) * I) / 1024,
-               BodyW * (256 - I) * RW / (256 * 100), BodyH * (256 - I) * RH / (256 * 100));
+                    B + BodyW * (1024 - (4 - A) * I) / 1024, B + BodyH * (1024 - (4 - A) * I) / 1024,
+                    BodyW * (256 - I) * RW / (256 * 100), BodyH * (256 - I) * RH / (256 * 100));
     }
     Figures.DrawOn(C);
 
@@ -175,8 +175,8 @@ void THiperBoton::Paint()
     C.Brush().Style = TBrushStyle::bsClear;
     const std::int64_t TW = C.TextWidth(FCaption);
     const std::int64_t TH = C.TextHeight(FCaption);
-    C.TextOut(TFigureList::ToPixels(B + (W - TW - 2 * B) / 2),
-              TFigureList::ToPixels(B + (H - TH - 2 * B) / 2), FCaption);
+    C.TextOut(TFigureList::ToPixels(B + (W - TW - 2 * B) / 2), TFigureList::ToPixels(B + (H - TH - 2 * B) / 2),
+              FCaption);
 
     FPulsado = false;
 }

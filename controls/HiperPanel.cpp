@@ -115,11 +115,12 @@ void THiperPanel::Paint()
     const std::int64_t IH = H - 2 * B;
     for (std::int64_t N = 0; N < 256; ++N) {
         const int Step = static_cast<int>(N);
-        const TColor Gradient = RGB(Base.R + MulDiv(Step, Light.R - Base.R, 255),
-                                    Base.G + MulDiv(Step, Light.G - Base.G, 255),
-                                    Base.B + MulDiv(Step, Light.B - Base.B, 255));
+        const TColor Gradient =
+            RGB(Base.R + MulDiv(Step, Light.R - Base.R, 255), Base.G + MulDiv(Step, Light.G - Base.G, 255),
+                Base.B + MulDiv(Step, Light.B - Base.B, 255));
         Figures.Add(Gradient, B + N * IW / 1024, B + N * IH / 1024, B + IW * (1024 - 3 * N) / 1024,
-               B + IH * (1024 - 3 * N) / 1024, IW * (256 - N) * RW / (256 * 100), IH * (256 - N) * RH / (256 * 100));
+                    B + IH * (1024 - 3 * N) / 1024, IW * (256 - N) * RW / (256 * 100),
+                    IH * (256 - N) * RH / (256 * 100));
     }
 
     // Sunken window: shade along top and left, light along right and bottom.

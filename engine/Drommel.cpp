@@ -20,8 +20,7 @@ constexpr const char* BuiltInPieces[] = {
 
 }  // namespace
 
-TDrommel::TDrommel(TComponent* AOwner)
-    : TGraphicControl(AOwner)
+TDrommel::TDrommel(TComponent* AOwner) : TGraphicControl(AOwner)
 {
     for (const char* Line : BuiltInPieces)
         FDefaultPieces.Add(Line);
@@ -103,10 +102,7 @@ bool TDrommel::ParsePieces()
     return true;
 }
 
-void TDrommel::ReleasePieces()
-{
-    FPieceList.clear();
-}
+void TDrommel::ReleasePieces() { FPieceList.clear(); }
 
 void TDrommel::CheckPieceIndex(int Index) const
 {
@@ -183,10 +179,7 @@ void TDrommel::Paint()
         DrawCurrentPiece();
 }
 
-void TDrommel::RepaintWell()
-{
-    Repaint();
-}
+void TDrommel::RepaintWell() { Repaint(); }
 
 void TDrommel::DrawPiece(TCanvas& Canvas, int X, int Y, const TPiece* Piece, bool Erase)
 {
@@ -203,15 +196,9 @@ void TDrommel::DrawPiece(TCanvas& Canvas, int X, int Y, const TPiece* Piece, boo
     }
 }
 
-void TDrommel::DrawCurrentPiece()
-{
-    DrawPiece(*Canvas(), FPosX, FPosY, FCurrentPiece.get(), false);
-}
+void TDrommel::DrawCurrentPiece() { DrawPiece(*Canvas(), FPosX, FPosY, FCurrentPiece.get(), false); }
 
-void TDrommel::EraseCurrentPiece()
-{
-    DrawPiece(*Canvas(), FPosX, FPosY, FCurrentPiece.get(), true);
-}
+void TDrommel::EraseCurrentPiece() { DrawPiece(*Canvas(), FPosX, FPosY, FCurrentPiece.get(), true); }
 
 void TDrommel::PaintPieceOn(TCanvas& Canvas, int X, int Y, int Index)
 {

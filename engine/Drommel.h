@@ -54,7 +54,7 @@ public:
     void SetUseDefaultPieces(bool Value) { FUseDefaultPieces = Value; }
 
     TOnLineFull OnLineFull;  // after full rows were removed, once per landing
-    TOnGameEnd OnGameEnd;    // a piece landed with its square's top row above the well
+    TOnGameEnd OnGameEnd;  // a piece landed with its square's top row above the well
     TOnNewPiece OnNewPiece;  // after every new piece; Piece is CurrentIndex
 
     // Index in the piece list of the piece that comes next (-1 until the first

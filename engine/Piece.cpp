@@ -25,10 +25,7 @@ std::string GetField(std::string_view Text, std::string_view Separator, std::uin
     return Field;
 }
 
-void ClearMatrix(TPieceMatrix& Matrix)
-{
-    Matrix.Cells.fill(0);
-}
+void ClearMatrix(TPieceMatrix& Matrix) { Matrix.Cells.fill(0); }
 
 bool IsMatrixEmpty(const TPieceMatrix& Matrix)
 {

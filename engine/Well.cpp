@@ -4,15 +4,9 @@
 
 #include "SysUtils.h"
 
-void TWell::SetColumns(int Value)
-{
-    FColumns = std::clamp(Value, MinSize, MaxColumns);
-}
+void TWell::SetColumns(int Value) { FColumns = std::clamp(Value, MinSize, MaxColumns); }
 
-void TWell::SetRows(int Value)
-{
-    FRows = std::clamp(Value, MinSize, MaxRows);
-}
+void TWell::SetRows(int Value) { FRows = std::clamp(Value, MinSize, MaxRows); }
 
 int TWell::Cell(int Col, int Row) const
 {
@@ -28,10 +22,7 @@ void TWell::SetCell(int Col, int Row, int Value)
     At(Col, Row) = Value;
 }
 
-void TWell::Clear()
-{
-    FCells.fill(0);
-}
+void TWell::Clear() { FCells.fill(0); }
 
 bool TWell::Fits(const TPieceMatrix& Matrix, int Size, int X, int Y) const
 {

@@ -241,8 +241,8 @@ std::string PlayPieceLines(const std::uint8_t* Data, std::size_t Size)
     for (const std::string& Line : Lines)
         PieceLines += !Line.empty();
     if (!D.Playing() || D.PieceCount() != PieceLines || Events.Text != "N")
-        return "NewGame started no proper game: " + IntToStr(D.PieceCount()) + " pieces from " +
-               IntToStr(PieceLines) + " lines, events " + Events.Text;
+        return "NewGame started no proper game: " + IntToStr(D.PieceCount()) + " pieces from " + IntToStr(PieceLines) +
+               " lines, events " + Events.Text;
     if (D.CurrentIndex < 0 || D.CurrentIndex >= PieceLines || D.NextIndex < 0 || D.NextIndex >= PieceLines)
         return "NewGame chose a piece outside the list";
 

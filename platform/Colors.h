@@ -9,7 +9,7 @@ using TColor = std::int32_t;
 
 namespace detail {
 constexpr TColor SystemColor(int n) { return static_cast<TColor>(0x80000000u + static_cast<unsigned>(n)); }
-}
+}  // namespace detail
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;

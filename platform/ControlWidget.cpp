@@ -26,9 +26,12 @@ TMouseButton ToButton(Qt::MouseButton Button)
 TShiftState ToShift(Qt::KeyboardModifiers Mods)
 {
     TShiftState Shift = 0;
-    if (Mods & Qt::ShiftModifier) Shift |= ssShift;
-    if (Mods & Qt::AltModifier) Shift |= ssAlt;
-    if (Mods & Qt::ControlModifier) Shift |= ssCtrl;
+    if (Mods & Qt::ShiftModifier)
+        Shift |= ssShift;
+    if (Mods & Qt::AltModifier)
+        Shift |= ssAlt;
+    if (Mods & Qt::ControlModifier)
+        Shift |= ssCtrl;
     return Shift;
 }
 
@@ -36,9 +39,12 @@ TShiftState ToShift(const QMouseEvent& Event)
 {
     TShiftState Shift = ToShift(Event.modifiers());
     const auto Buttons = Event.buttons();
-    if (Buttons & Qt::LeftButton) Shift |= ssLeft;
-    if (Buttons & Qt::RightButton) Shift |= ssRight;
-    if (Buttons & Qt::MiddleButton) Shift |= ssMiddle;
+    if (Buttons & Qt::LeftButton)
+        Shift |= ssLeft;
+    if (Buttons & Qt::RightButton)
+        Shift |= ssRight;
+    if (Buttons & Qt::MiddleButton)
+        Shift |= ssMiddle;
     return Shift;
 }
 

@@ -8,9 +8,7 @@
 void (*PaintObserver)(TControl& Control) = nullptr;
 
 TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner),
-      FImpl(std::make_unique<TControlImpl>()),
-      FSurface(std::make_unique<TSurface>(0, 0)),
+    : TComponent(AOwner), FImpl(std::make_unique<TControlImpl>()), FSurface(std::make_unique<TSurface>(0, 0)),
       FCanvas(std::make_unique<TCanvas>(*FSurface))
 {
     FImpl->Surface = FSurface.get();
@@ -143,10 +141,7 @@ void TControl::ParentFontChanged(const TFont& ParentFont)
     FontChanged();
 }
 
-void TControl::FontChanged()
-{
-    RequestPaint();
-}
+void TControl::FontChanged() { RequestPaint(); }
 
 void TControl::Loaded()
 {
@@ -155,10 +150,7 @@ void TControl::Loaded()
         RequestPaint();
 }
 
-void TControl::EraseBackground()
-{
-    FSurface->Clear(IsWindowed() ? ToQRgb(FColor) : qRgba(0, 0, 0, 0));
-}
+void TControl::EraseBackground() { FSurface->Clear(IsWindowed() ? ToQRgb(FColor) : qRgba(0, 0, 0, 0)); }
 
 void TControl::Repaint()
 {
@@ -298,15 +290,9 @@ void TWinControl::FontChanged()
         Child->ParentFontChanged(Font());
 }
 
-TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner)
-{
-    SetBounds(0, 0, 185, 41);
-}
+TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) { SetBounds(0, 0, 185, 41); }
 
-TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner)
-{
-    AdjustSize();
-}
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) { AdjustSize(); }
 
 void TLabel::SetAutoSize(bool Value)
 {
@@ -371,10 +357,7 @@ void TLabel::Paint()
     C.TextOut(0, 0, Caption());
 }
 
-TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner)
-{
-    SetBounds(0, 0, 105, 105);
-}
+TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 105, 105); }
 
 void TPaintBox::Paint()
 {

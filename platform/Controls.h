@@ -70,8 +70,16 @@ public:
 
     int Left() const { return FLeft; }
     int Top() const { return FTop; }
-    int Width() const { SettleSize(); return FWidth; }
-    int Height() const { SettleSize(); return FHeight; }
+    int Width() const
+    {
+        SettleSize();
+        return FWidth;
+    }
+    int Height() const
+    {
+        SettleSize();
+        return FHeight;
+    }
     void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
     void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
     void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }

@@ -23,7 +23,8 @@ void RefuseShallowDisplay()
     const int Depth = DefaultDepth(Dpy, DefaultScreen(Dpy));
     if (Depth >= NeededDepth)
         return;
-    std::fprintf(stderr, "galdrix: display \"%s\" has %d-bit colour; Galdrix needs at least %d-bit colour (TrueColor)\n",
+    std::fprintf(stderr,
+                 "galdrix: display \"%s\" has %d-bit colour; Galdrix needs at least %d-bit colour (TrueColor)\n",
                  DisplayString(Dpy), Depth, NeededDepth);
     std::fflush(stderr);
     _exit(1);

@@ -1,11 +1,11 @@
 #include "Forms.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
-#include <QEventLoop>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -260,7 +260,4 @@ void TForm::TextChanged()
         Widget->setWindowTitle(QString::fromStdString(Caption()));
 }
 
-void TForm::Loaded()
-{
-    RequestPaint();
-}
+void TForm::Loaded() { RequestPaint(); }

@@ -2,11 +2,11 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <array>
-#include <string_view>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "Surface.h"
 

@@ -33,10 +33,26 @@ public:
     int Height() const { return FHeight; }
     bool Bold() const { return FBold; }
     TColor Color() const { return FColor; }
-    void SetName(const std::string& Value) { FName = Value; Changed(); }
-    void SetHeight(int Value) { FHeight = Value; Changed(); }
-    void SetBold(bool Value) { FBold = Value; Changed(); }
-    void SetColor(TColor Value) { FColor = Value; Changed(); }
+    void SetName(const std::string& Value)
+    {
+        FName = Value;
+        Changed();
+    }
+    void SetHeight(int Value)
+    {
+        FHeight = Value;
+        Changed();
+    }
+    void SetBold(bool Value)
+    {
+        FBold = Value;
+        Changed();
+    }
+    void SetColor(TColor Value)
+    {
+        FColor = Value;
+        Changed();
+    }
     // Copies every attribute without raising OnChange.
     void Assign(const TFont& Source);
     bool operator==(const TFont& Other) const;
@@ -44,7 +60,11 @@ public:
     std::function<void()> OnChange;
 
 private:
-    void Changed() { if (OnChange) OnChange(); }
+    void Changed()
+    {
+        if (OnChange)
+            OnChange();
+    }
     std::string FName = "MS Sans Serif";
     int FHeight = -11;
     bool FBold = false;

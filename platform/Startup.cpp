@@ -73,7 +73,8 @@ int FreeDescriptors(int Wanted)
     int Count = 0;
     Wanted = std::min(Wanted, 64);
     while (Count < Wanted) {
-        const int Fd = Count == 0 ? open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : fcntl(Opened[0], F_DUPFD_CLOEXEC, 0);
+        const int Fd =
+            Count == 0 ? open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : fcntl(Opened[0], F_DUPFD_CLOEXEC, 0);
         if (Fd < 0)
             break;
         Opened[Count++] = Fd;
@@ -155,7 +156,8 @@ std::vector<std::string> Platforms(const TDisplayOptions& Options, std::string& 
         Spec = "xcb";
     } else if (Session == "wayland") {
         std::string Desktop = Env("XDG_CURRENT_DESKTOP") + ":" + Env("XDG_SESSION_DESKTOP");
-        std::transform(Desktop.begin(), Desktop.end(), Desktop.begin(), [](unsigned char C) { return std::tolower(C); });
+        std::transform(Desktop.begin(), Desktop.end(), Desktop.begin(),
+                       [](unsigned char C) { return std::tolower(C); });
         if (Desktop.find("gnome") == std::string::npos)
             Spec = "wayland;xcb";
     }
@@ -270,9 +272,9 @@ std::string PluginFile(const std::string& Name)
                              : Name == "wayland"     ? "libqwayland-generic.so"
                              : Name == "wayland-egl" ? "libqwayland-egl.so"
                                                      : "";
-    return File.empty() ? File
-                        : (QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/")).toStdString() +
-                              File;
+    return File.empty()
+               ? File
+               : (QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/")).toStdString() + File;
 }
 
 }  // namespace
@@ -297,8 +299,8 @@ void CheckDisplay(int Argc, char** Argv)
         if (Name == "xcb") {
             Reached = ReachX(Options, Reason);
             NoX = !Reached && (Options.HasDisplay ? Options.Display : Env("DISPLAY")).empty();
-            Starting = "display platform \"xcb\" on display " +
-                       Quoted(Options.HasDisplay ? Options.Display : Env("DISPLAY"));
+            Starting =
+                "display platform \"xcb\" on display " + Quoted(Options.HasDisplay ? Options.Display : Env("DISPLAY"));
             StartingPlugin = PluginFile(Name);
         } else if (Name.compare(0, 7, "wayland") == 0) {
             Reached = ReachWayland(Reason);

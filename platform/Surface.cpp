@@ -1,15 +1,15 @@
 #include "Surface.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <QGuiApplication>
+#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -39,10 +39,7 @@ TOutOfMemoryHandler SetOutOfMemoryHandler(TOutOfMemoryHandler Handler)
     return std::exchange(OutOfMemoryHandler(), std::move(Handler));
 }
 
-TSurface::TSurface(int Width, int Height, int Scale) : FScale(std::max(Scale, 1))
-{
-    Resize(Width, Height);
-}
+TSurface::TSurface(int Width, int Height, int Scale) : FScale(std::max(Scale, 1)) { Resize(Width, Height); }
 
 int TSurface::DeviceScale()
 {

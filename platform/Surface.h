@@ -58,9 +58,17 @@ public:
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     int Scale() const { return FScale; }
-    void NotifyChanged() { if (Changed) Changed(); }
+    void NotifyChanged()
+    {
+        if (Changed)
+            Changed();
+    }
     // Before the pixels are drawn on or read.
-    void Use() { if (Prepare) Prepare(); }
+    void Use()
+    {
+        if (Prepare)
+            Prepare();
+    }
 
     // The smallest whole number of device pixels per logical pixel that
     // covers every screen (1 before the toolkit is up).

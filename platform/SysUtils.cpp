@@ -13,9 +13,12 @@ std::optional<std::uint32_t> FixedSeed;
 
 int HexDigit(char C)
 {
-    if (C >= '0' && C <= '9') return C - '0';
-    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+    if (C >= '0' && C <= '9')
+        return C - '0';
+    if (C >= 'a' && C <= 'f')
+        return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F')
+        return C - 'A' + 10;
     return -1;
 }
 }  // namespace
@@ -132,12 +135,16 @@ std::size_t Utf8Length(std::string_view Text, std::size_t I)
         Length = 2;
     } else if (Lead >= 0xE0 && Lead <= 0xEF) {
         Length = 3;
-        if (Lead == 0xE0) Low = 0xA0;
-        if (Lead == 0xED) High = 0x9F;
+        if (Lead == 0xE0)
+            Low = 0xA0;
+        if (Lead == 0xED)
+            High = 0x9F;
     } else if (Lead >= 0xF0 && Lead <= 0xF4) {
         Length = 4;
-        if (Lead == 0xF0) Low = 0x90;
-        if (Lead == 0xF4) High = 0x8F;
+        if (Lead == 0xF0)
+            Low = 0x90;
+        if (Lead == 0xF4)
+            High = 0x8F;
     } else {
         return 0;
     }

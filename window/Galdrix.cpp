@@ -13,7 +13,8 @@ namespace {
 
 const char Usage[] =
     "Usage: galdrix [OPTION]...\n"
-    "Galdrix " GALDRIX_VERSION ", a falling-block puzzle game: steer each falling piece so that\n"
+    "Galdrix " GALDRIX_VERSION
+    ", a falling-block puzzle game: steer each falling piece so that\n"
     "it completes whole rows, which then vanish. \"Jugar\" starts a game.\n"
     "\n"
     "Keys (main keyboard, numeric keypad with Num Lock on or off, cursor keys):\n"
@@ -38,12 +39,18 @@ struct TToolkitOption {
     bool Value;
 };
 constexpr TToolkitOption ToolkitOptions[] = {
-    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true},   {"qwindowtitle", true},  {"reverse", false},
-    {"session", true},    {"display", true},            {"geometry", true},      {"name", true},
-    {"title", true},      {"icon", true},               {"visual", true},        {"cmap", false},
-    {"sync", false},      {"style", true},              {"stylesheet", true},    {"widgetcount", false},
-    {"nograb", false},    {"dograb", false},            {"qmljsdebugger", false},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"reverse", false},
+    {"session", true},         {"display", true},
+    {"geometry", true},        {"name", true},
+    {"title", true},           {"icon", true},
+    {"visual", true},          {"cmap", false},
+    {"sync", false},           {"style", true},
+    {"stylesheet", true},      {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"qmljsdebugger", false},
 };
 
 // Also written as "-style=fusion".

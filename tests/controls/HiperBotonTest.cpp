@@ -21,10 +21,7 @@ constexpr std::size_t BodyStep(int B, int I) { return static_cast<std::size_t>(2
 
 using HiperBotonTest = TControlFixture<THiperBoton>;
 
-std::vector<TFigure> BodyOf(THiperBoton& Boton)
-{
-    return RoundRectsOf(Boton);
-}
+std::vector<TFigure> BodyOf(THiperBoton& Boton) { return RoundRectsOf(Boton); }
 
 // Light spot of the default button: released a quarter of the way in, pressed
 // in the centre.
@@ -84,9 +81,8 @@ TEST_F(HiperBotonTest, DefaultButtonDrawsSunkenBevelAndReleasedBody)
 
 TEST_F(HiperBotonTest, PressMovesTheLightSpotToTheCentreForOnePaintOnly)
 {
-    const std::vector<TFigure> Pressed =
-        OfKind(Record(*Control, [&] { Control->MouseDown(TMouseButton::mbLeft, ssLeft, 10, 10); }),
-               TFigureKind::RoundRect);
+    const std::vector<TFigure> Pressed = OfKind(
+        Record(*Control, [&] { Control->MouseDown(TMouseButton::mbLeft, ssLeft, 10, 10); }), TFigureKind::RoundRect);
     ASSERT_EQ(Pressed.size(), 264u);
     ExpectFigure(Pressed[0], {"outer ring 0", Rect(0, 0, 80, 40), 80, 40, Grey(128)});
     ExpectFigure(Pressed[BodyStep(4, 0)], {"body step 0", Rect(4, 4, 76, 36), 72, 32, RGB(0, 0, 128)});
@@ -158,8 +154,8 @@ TEST_F(HiperBotonTest, CaptionIsCentredWithinTheBorder)
     }
 
     // Pressing does not move the caption.
-    const std::vector<TFigure> Pressed = OfKind(
-        Record(*Control, [&] { Control->MouseDown(TMouseButton::mbLeft, ssLeft, 1, 1); }), TFigureKind::Text);
+    const std::vector<TFigure> Pressed =
+        OfKind(Record(*Control, [&] { Control->MouseDown(TMouseButton::mbLeft, ssLeft, 1, 1); }), TFigureKind::Text);
     ASSERT_EQ(Pressed.size(), 1u);
     EXPECT_EQ((TPoint{Pressed[0].Rect.Left, Pressed[0].Rect.Top}), (TPoint{-2, -2}));
 }
@@ -238,8 +234,12 @@ TEST_F(HiperBotonTest, HoverStartsTheBodyAtColorMouseEncima)
     const auto StartColour = [&](const std::vector<TFigure>& Shapes) {
         return Shapes.size() == 264u ? THex{Shapes[BodyStep(4, 0)].BrushColor} : THex{clNone};
     };
-    const auto Enter = [&] { return OfKind(Record(*Control, [&] { Control->CMMouseEnter(); }), TFigureKind::RoundRect); };
-    const auto Leave = [&] { return OfKind(Record(*Control, [&] { Control->CMMouseLeave(); }), TFigureKind::RoundRect); };
+    const auto Enter = [&] {
+        return OfKind(Record(*Control, [&] { Control->CMMouseEnter(); }), TFigureKind::RoundRect);
+    };
+    const auto Leave = [&] {
+        return OfKind(Record(*Control, [&] { Control->CMMouseLeave(); }), TFigureKind::RoundRect);
+    };
 
     EXPECT_EQ(StartColour(Enter()), THex{clTeal});
     EXPECT_TRUE(Enter().empty()) << "a second entry without a leave changes nothing";

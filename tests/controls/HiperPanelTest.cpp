@@ -112,8 +112,8 @@ TEST_F(HiperPanelTest, DerivedColours)
         {"purple to aqua", 0x400040, clAqua, RGB(159, 127, 159), RGB(32, 0, 32), RGB(32, 0, 32), RGB(64, 0, 64),
          RGB(32, 128, 160), RGB(0, 255, 255)},
         // Odd channels: the two shades differ by one.
-        {"red", clRed, clWhite, RGB(255, 127, 127), RGB(128, 0, 0), RGB(127, 0, 0), RGB(255, 0, 0),
-         RGB(255, 128, 128), clWhite},
+        {"red", clRed, clWhite, RGB(255, 127, 127), RGB(128, 0, 0), RGB(127, 0, 0), RGB(255, 0, 0), RGB(255, 128, 128),
+         clWhite},
         // System colours are resolved before they are split.
         {"button shadow to highlight", clBtnShadow, clBtnHighlight, RGB(191, 191, 191), RGB(64, 64, 64),
          RGB(64, 64, 64), RGB(128, 128, 128), RGB(192, 192, 192), RGB(255, 255, 255)},
@@ -244,7 +244,8 @@ TEST_F(HiperPanelTest, NothingIsDrawnWhileLoading)
     });
     EXPECT_TRUE(WhileLoading.empty());
 
-    const std::vector<TFigure> Loaded = OfKind(Record(*Control, [&] { Control->EndLoading(); }), TFigureKind::RoundRect);
+    const std::vector<TFigure> Loaded =
+        OfKind(Record(*Control, [&] { Control->EndLoading(); }), TFigureKind::RoundRect);
     ASSERT_EQ(Loaded.size(), FiguresPerPaint);
     ExpectFigure(Loaded[Window], {"window", Rect(42, 42, 158, 258), 12, 22, clBlack});
 }

@@ -41,10 +41,7 @@ void Grow(TRect& R, const TRect& By)
 
 }  // namespace
 
-TEST(HiDpi, ScreenIsTwiceAsDense)
-{
-    ASSERT_EQ(TSurface::DeviceScale(), 2) << "run with QT_SCALE_FACTOR=2";
-}
+TEST(HiDpi, ScreenIsTwiceAsDense) { ASSERT_EQ(TSurface::DeviceScale(), 2) << "run with QT_SCALE_FACTOR=2"; }
 
 TEST(HiDpi, FiguresFillWholeBlocksAndReadBackLogically)
 {
@@ -54,7 +51,11 @@ TEST(HiDpi, FiguresFillWholeBlocksAndReadBackLogically)
         TDraw Draw;
     };
     const TCase Cases[] = {
-        {"FillRect", [](TCanvas& C) { C.Brush().Color = clRed; C.FillRect(Rect(3, 4, 17, 9)); }},
+        {"FillRect",
+         [](TCanvas& C) {
+             C.Brush().Color = clRed;
+             C.FillRect(Rect(3, 4, 17, 9));
+         }},
         {"RoundRect with outline",
          [](TCanvas& C) {
              C.Brush().Color = clAqua;
@@ -67,7 +68,11 @@ TEST(HiDpi, FiguresFillWholeBlocksAndReadBackLogically)
              C.MoveTo(0, 0);
              C.LineTo(31, 13);
          }},
-        {"single pixels", [](TCanvas& C) { C.SetPixel(0, 0, clYellow); C.SetPixel(31, 23, clFuchsia); }},
+        {"single pixels",
+         [](TCanvas& C) {
+             C.SetPixel(0, 0, clYellow);
+             C.SetPixel(31, 23, clFuchsia);
+         }},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);

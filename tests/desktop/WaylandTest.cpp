@@ -56,7 +56,9 @@ TEST(Wayland, MainWindowIsAFramelessToplevelNamedAfterTheLauncher)
     const std::string Log = ProtocolLog();
     EXPECT_EQ(Count(Log, R"(xdg_surface@\d+\.get_toplevel\()"), 1);
     EXPECT_EQ(Count(Log, R"(xdg_toplevel@\d+\.set_app_id\("org\.galdrix\.Galdrix"\))"), 1);
-    EXPECT_EQ(Count(Log, R"(xdg_toplevel@\d+\.set_title\("Galdrix )" + std::regex_replace(std::string(GALDRIX_VERSION), std::regex(R"(\.)"), R"(\.)") + R"("\))"), 1);
+    EXPECT_EQ(Count(Log, R"(xdg_toplevel@\d+\.set_title\("Galdrix )" +
+                             std::regex_replace(std::string(GALDRIX_VERSION), std::regex(R"(\.)"), R"(\.)") + R"("\))"),
+              1);
     EXPECT_EQ(Count(Log, R"(xdg_toplevel@\d+\.set_(min|max)_size\(434, 408\))"), 2);
     // The shape goes to the compositor as the input region: presses outside
     // it reach whatever lies behind the window.

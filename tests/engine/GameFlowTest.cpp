@@ -10,10 +10,7 @@
 namespace {
 
 // The centre pixel of a cell on the well's own surface.
-TColor ShownColor(TDrommel& D, int Col, int Row)
-{
-    return D.Canvas()->Pixels((Col - 1) * 16 + 8, (Row - 1) * 16 + 8);
-}
+TColor ShownColor(TDrommel& D, int Col, int Row) { return D.Canvas()->Pixels((Col - 1) * 16 + 8, (Row - 1) * 16 + 8); }
 
 class GameFlowTest : public WellTest {};
 
@@ -40,13 +37,14 @@ TEST_F(GameFlowTest, FullRowsAreRemovedInOnePassWithOneEvent)
     // A vertical Stick falls into column 7 onto the highest block there.
     const Case Cases[] = {
         {"four full rows under a partial one",
-         {"#.#.........", "######.#####", "######.#####", "######.#####", "######.#####"}, 4,
+         {"#.#.........", "######.#####", "######.#####", "######.#####", "######.#####"},
+         4,
          {"............", "............", "............", "............", "#.#........."}},
         {"rows 18 and 20 full, row 19 not",
-         {"............", "######.#####", ".#####.#####", "######.#####"}, 2,
+         {"............", "######.#####", ".#####.#####", "######.#####"},
+         2,
          {"............", "............", "......#.....", ".###########"}},
-        {"no full row", {"......######", "#####.#####."}, 0,
-         {"......######", "#####.#####."}},
+        {"no full row", {"......######", "#####.#####."}, 0, {"......######", "#####.#####."}},
     };
     D.SetRows(20);
     for (const Case& C : Cases) {
@@ -306,8 +304,7 @@ TEST_F(GameFlowTest, TheAnnouncedNextPieceOpensTheNextGameWithinIndex255)
         const int Next = D.NextIndex;
         ASSERT_GE(Next, 0);
         ASSERT_LT(Next, D.PieceCount());
-        while (D.MoveDown() == 1) {
-        }
+        while (D.MoveDown() == 1) {}
         EXPECT_EQ(D.CurrentIndex, Next);
     }
 }

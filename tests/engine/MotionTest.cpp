@@ -39,10 +39,10 @@ TEST_F(MotionTest, StartPositionsInATwelveColumnWell)
         TExtent Blocks;
     };
     const Case Cases[] = {
-        {Stick, 6, -2, {7, 7, -2, 1}},   {Block, 6, 0, {6, 7, 0, 1}},     {Z, 6, 0, {6, 8, 0, 1}},
-        {T, 6, 0, {6, 8, 0, 1}},         {S, 6, 0, {6, 8, 0, 1}},         {L, 5, -1, {6, 7, -1, 1}},
-        {InverseL, 6, -1, {6, 7, -1, 1}}, {SemiL, 6, 0, {6, 7, 0, 1}},    {SuperL, 6, -1, {6, 8, -1, 1}},
-        {DobleL, 7, -1, {7, 9, -1, 1}},  {10, 5, -3, {5, 5, -3, -3}},
+        {Stick, 6, -2, {7, 7, -2, 1}},    {Block, 6, 0, {6, 7, 0, 1}}, {Z, 6, 0, {6, 8, 0, 1}},
+        {T, 6, 0, {6, 8, 0, 1}},          {S, 6, 0, {6, 8, 0, 1}},     {L, 5, -1, {6, 7, -1, 1}},
+        {InverseL, 6, -1, {6, 7, -1, 1}}, {SemiL, 6, 0, {6, 7, 0, 1}}, {SuperL, 6, -1, {6, 8, -1, 1}},
+        {DobleL, 7, -1, {7, 9, -1, 1}},   {10, 5, -3, {5, 5, -3, -3}},
     };
     std::vector<std::string> Lines = GameDefinitions;
     Lines.push_back("Dot;clRed;1;1");
@@ -61,8 +61,7 @@ TEST_F(MotionTest, EveryPieceMovesSidewaysUpToTheWallsAndNoFurther)
     for (int Piece = Stick; Piece <= DobleL; ++Piece) {
         SCOPED_TRACE(GameDefinitions[static_cast<std::size_t>(Piece)]);
         StartWith(Piece);
-        while (D.MoveLeft()) {
-        }
+        while (D.MoveLeft()) {}
         EXPECT_EQ(Extent(D).FirstCol, 1);
         const int PosX = D.PosX();
         StartRecording(*D.Canvas());
@@ -70,8 +69,7 @@ TEST_F(MotionTest, EveryPieceMovesSidewaysUpToTheWallsAndNoFurther)
         EXPECT_TRUE(TakeFigures(*D.Canvas()).empty()) << "a refused move paints nothing";
         EXPECT_EQ(D.PosX(), PosX);
 
-        while (D.MoveRight()) {
-        }
+        while (D.MoveRight()) {}
         EXPECT_EQ(Extent(D).LastCol, 12);
         EXPECT_FALSE(D.Fits(1, 0));
         EXPECT_FALSE(D.MoveRight());
@@ -86,11 +84,9 @@ TEST_F(MotionTest, APieceAboveTheTopMovesOverOccupiedRowOne)
     FillRow(1, "############");
     EXPECT_TRUE(D.Fits(0, 0));
     EXPECT_FALSE(D.Fits(0, 1));
-    while (D.MoveLeft()) {
-    }
+    while (D.MoveLeft()) {}
     EXPECT_EQ(Extent(D), (TExtent{1, 4, 0, 0}));
-    while (D.MoveRight()) {
-    }
+    while (D.MoveRight()) {}
     EXPECT_EQ(Extent(D), (TExtent{9, 12, 0, 0}));
 }
 
@@ -129,8 +125,7 @@ TEST_F(MotionTest, TurnsBothWaysComeBackAfterFour)
 {
     for (int Piece : {Stick, Z, T, L, SuperL}) {
         for (std::uint8_t Direction : {std::uint8_t{0}, std::uint8_t{1}}) {
-            SCOPED_TRACE(GameDefinitions[static_cast<std::size_t>(Piece)] + " direction " +
-                         std::to_string(Direction));
+            SCOPED_TRACE(GameDefinitions[static_cast<std::size_t>(Piece)] + " direction " + std::to_string(Direction));
             StartWith(Piece);
             for (int Step = 0; Step < 4; ++Step)
                 D.MoveDown();
@@ -159,18 +154,54 @@ TEST_F(MotionTest, RefusedTurnsChangeNothing)
         std::function<void()> Setup;
         std::uint8_t Direction;
     };
-    const auto LeftWall = [this] { while (D.MoveLeft()) {} };
-    const auto RightWall = [this] { while (D.MoveRight()) {} };
+    const auto LeftWall = [this] {
+        while (D.MoveLeft()) {}
+    };
+    const auto RightWall = [this] {
+        while (D.MoveRight()) {}
+    };
     const Case Cases[] = {
         {"a turned block in column 0", Stick, LeftWall, 0},
         {"a turned block in column 0", Stick, LeftWall, 1},
         {"a turned block beyond the last column", Stick, RightWall, 0},
-        {"a turned block below the floor", Stick, [this] { D.Rotate(0); D.Drop(); }, 0},
-        {"a turned block below the floor", Stick, [this] { D.Rotate(0); D.Drop(); }, 1},
-        {"a turned block on a block", T, [this] { D.MoveDown(); D.MoveDown(); D.SetCells(7, 4, 2); }, 0},
-        {"a turned block on a block", T, [this] { D.MoveDown(); D.MoveDown(); D.SetCells(7, 4, 2); }, 1},
-        {"an unknown direction", T, [this] { D.MoveDown(); D.MoveDown(); }, 2},
-        {"an unknown direction", L, [this] { D.MoveDown(); D.MoveDown(); }, 255},
+        {"a turned block below the floor", Stick,
+         [this] {
+             D.Rotate(0);
+             D.Drop();
+         },
+         0},
+        {"a turned block below the floor", Stick,
+         [this] {
+             D.Rotate(0);
+             D.Drop();
+         },
+         1},
+        {"a turned block on a block", T,
+         [this] {
+             D.MoveDown();
+             D.MoveDown();
+             D.SetCells(7, 4, 2);
+         },
+         0},
+        {"a turned block on a block", T,
+         [this] {
+             D.MoveDown();
+             D.MoveDown();
+             D.SetCells(7, 4, 2);
+         },
+         1},
+        {"an unknown direction", T,
+         [this] {
+             D.MoveDown();
+             D.MoveDown();
+         },
+         2},
+        {"an unknown direction", L,
+         [this] {
+             D.MoveDown();
+             D.MoveDown();
+         },
+         255},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(std::string(C.Why) + ", direction " + std::to_string(C.Direction));

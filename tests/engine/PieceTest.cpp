@@ -44,9 +44,9 @@ TEST(BitsToMatrixTest, ReadsRowByRowPadsAndIgnoresTheRest)
         {"1111", 2, "11000/11000/00000/00000/00000"},
         {"0100010001000100", 4, "01000/01000/01000/01000/00000"},
         {"010010011", 3, "01000/01000/01100/00000/00000"},
-        {"011", 3, "01100/00000/00000/00000/00000"},          // padded with "0"
-        {"1x1y", 2, "10000/10000/00000/00000/00000"},         // only "1" fills
-        {"11111", 2, "11000/11000/00000/00000/00000"},        // the fifth is ignored
+        {"011", 3, "01100/00000/00000/00000/00000"},  // padded with "0"
+        {"1x1y", 2, "10000/10000/00000/00000/00000"},  // only "1" fills
+        {"11111", 2, "11000/11000/00000/00000/00000"},  // the fifth is ignored
         {"0000000000000000000000001", 5, "00000/00000/00000/00000/00001"},
         {"", 3, "00000/00000/00000/00000/00000"},
     };
@@ -172,8 +172,7 @@ TEST_F(ParseTest, MatrixFollowsTheClampedSize)
     // A size that cannot be read counts as 4, so 16 bits are read.
     EXPECT_EQ(MatrixText(ParseOne("Q;clRed;x;0000000000000001").Matrix, 5), "00000/00000/00000/00010/00000");
     // A size of 9 reads 25 bits.
-    EXPECT_EQ(MatrixText(ParseOne("Q;clRed;9;0000000000000000000000001").Matrix, 5),
-              "00000/00000/00000/00000/00001");
+    EXPECT_EQ(MatrixText(ParseOne("Q;clRed;9;0000000000000000000000001").Matrix, 5), "00000/00000/00000/00000/00001");
     EXPECT_EQ(MatrixText(ParseOne("Q;clRed;3;011").Matrix, 3), "011/000/000");
     EXPECT_EQ(MatrixText(ParseOne("Q;clRed;2;1x1y").Matrix, 2), "10/10");
 }
@@ -185,11 +184,8 @@ TEST_F(ParseTest, APieceNeverTakesTheWellsColourAtParseTime)
         const char* Line;
     };
     const Case Cases[] = {
-        {clBlack, "Q;clBlack;1;1"},
-        {clBlack, "Q;0;1;1"},
-        {clWhite, "Q;not a colour;1;1"},
-        {clRed, "Q;$FF;1;1"},
-        {clBtnFace, "Q;clBtnFace;1;1"},
+        {clBlack, "Q;clBlack;1;1"}, {clBlack, "Q;0;1;1"},           {clWhite, "Q;not a colour;1;1"},
+        {clRed, "Q;$FF;1;1"},       {clBtnFace, "Q;clBtnFace;1;1"},
     };
     for (std::uint32_t Seed = 1; Seed <= 20; ++Seed) {
         for (const Case& C : Cases) {
@@ -247,7 +243,7 @@ TEST_F(ParseTest, EmptyMatrixStopsParsingAndKeepsTheEarlierPieces)
     };
     const Case Cases[] = {
         {"Only a name", "Piece 0 defines an empty matrix: \"\"."},
-        {"Q;clRed;3;00", "Piece 0 defines an empty matrix: \"00\"."},    // as written, not padded
+        {"Q;clRed;3;00", "Piece 0 defines an empty matrix: \"00\"."},  // as written, not padded
         {"Q;clRed;2;00001", "Piece 0 defines an empty matrix: \"00001\"."},  // the 1 lies past 2 x 2
         {"Q;clRed;2;xyzw", "Piece 0 defines an empty matrix: \"xyzw\"."},
     };
@@ -296,8 +292,12 @@ TEST_F(ParseTest, NewGameFailsCleanlyWithoutPieces)
 TEST_F(ParseTest, DefaultPiecesReplaceThePiecesListWhenAsked)
 {
     const char* const BuiltIn[] = {
-        "Stick;clWhite;4;0100010001000100", "Block;clRed;2;1111",           "Z;clLime;3;110011000",
-        "S;clAqua;3;011110000",             "T;clFuchsia;3;010111000",      "L;clBlue;3;010010011",
+        "Stick;clWhite;4;0100010001000100",
+        "Block;clRed;2;1111",
+        "Z;clLime;3;110011000",
+        "S;clAqua;3;011110000",
+        "T;clFuchsia;3;010111000",
+        "L;clBlue;3;010010011",
         "Inverse L;clYellow;3;010010110",
     };
     ASSERT_EQ(D.DefaultPieces().Count(), 7);

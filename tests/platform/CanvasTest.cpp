@@ -132,13 +132,18 @@ TEST(Canvas, RoundRectsDrawLikeOneRoundRectAfterAnother)
     Cases.push_back({"gradient", Gradient});
     // Side by side with a gap between, so a row is covered in two pieces that
     // a later, wider figure must fill between and around.
-    Cases.push_back({"gap", {{0, 0, 40, 30, 0, 0, clNavy}, {2, 2, 10, 20, 4, 4, clRed}, {20, 2, 30, 20, 4, 4, clLime},
-                             {5, 5, 25, 9, 0, 0, clYellow}, {1, 1, 9, 9, 2, 2, clAqua}}});
-    Cases.push_back({"inverted, off the surface, empty", {{30, 25, 5, 2, 12, 8, clRed},
-                                                          {-50, -40, 100, 90, 60, 60, clBlue},
-                                                          {7, 7, 7, 20, 3, 3, clLime},
-                                                          {-5, 10, 8, 40, 30, 30, clYellow},
-                                                          {39, 29, 45, 35, 0, 0, clFuchsia}}});
+    Cases.push_back({"gap",
+                     {{0, 0, 40, 30, 0, 0, clNavy},
+                      {2, 2, 10, 20, 4, 4, clRed},
+                      {20, 2, 30, 20, 4, 4, clLime},
+                      {5, 5, 25, 9, 0, 0, clYellow},
+                      {1, 1, 9, 9, 2, 2, clAqua}}});
+    Cases.push_back({"inverted, off the surface, empty",
+                     {{30, 25, 5, 2, 12, 8, clRed},
+                      {-50, -40, 100, 90, 60, 60, clBlue},
+                      {7, 7, 7, 20, 3, 3, clLime},
+                      {-5, 10, 8, 40, 30, 30, clYellow},
+                      {39, 29, 45, 35, 0, 0, clFuchsia}}});
     std::mt19937 Random(20261216);
     for (int Run = 0; Run < 150; ++Run) {
         std::uniform_int_distribution<int> Coord(-10, 50);
@@ -146,7 +151,12 @@ TEST(Canvas, RoundRectsDrawLikeOneRoundRectAfterAnother)
         std::uniform_int_distribution<int> Count(1, 40);
         std::vector<TRoundRectFigure> Figures(static_cast<std::size_t>(Count(Random)));
         for (TRoundRectFigure& F : Figures)
-            F = {Coord(Random), Coord(Random), Coord(Random), Coord(Random), Ellipse(Random), Ellipse(Random),
+            F = {Coord(Random),
+                 Coord(Random),
+                 Coord(Random),
+                 Coord(Random),
+                 Ellipse(Random),
+                 Ellipse(Random),
                  static_cast<TColor>(Random() & 0xFFFFFF)};
         Cases.push_back({"random", Figures});
     }

@@ -45,7 +45,9 @@ TEST(Component, OwnerDestroysWhatItOwnsLastFirst)
     std::vector<std::string> Destroyed;
     struct TTracked final : TComponent {
         TTracked(TComponent* Owner, std::vector<std::string>& Log, std::string N)
-            : TComponent(Owner), FLog(Log), FN(std::move(N)) {}
+            : TComponent(Owner), FLog(Log), FN(std::move(N))
+        {
+        }
         ~TTracked() override { FLog.push_back(FN); }
         std::vector<std::string>& FLog;
         std::string FN;
@@ -166,7 +168,8 @@ TEST(Forms, ClicksMouseCaptureAndTypedKeysReachTheirHandlers)
     Box->SetBounds(10, 10, 20, 20);
     std::vector<std::string> Log;
     Box->OnMouseDown = [&](TObject*, TMouseButton B, TShiftState, int X, int Y) {
-        Log.push_back("down " + std::to_string(static_cast<int>(B)) + " " + std::to_string(X) + "," + std::to_string(Y));
+        Log.push_back("down " + std::to_string(static_cast<int>(B)) + " " + std::to_string(X) + "," +
+                      std::to_string(Y));
     };
     Box->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { Log.push_back("up"); };
     Box->OnClick = [&](TObject*) { Log.push_back("click"); };

@@ -26,12 +26,16 @@ TEST(EscapeText, ControlsAndInvalidUtf8BecomeVisible)
         {"score", "score", false},
         {"L\xc3\xadneas \xe2\x86\x90 \xf0\x9f\x8e\xae", "L\xc3\xadneas \xe2\x86\x90 \xf0\x9f\x8e\xae", false},
         {"\x1b]0;pwned\x07", "\\e]0;pwned\\x07", false},
-        {"a\xff" "b", "a\\xffb", false},
-        {"\xc2\x9b" "2J", "\\xc2\\x9b2J", false},               // C1 control (CSI)
-        {"\xc0\xaf", "\\xc0\\xaf", false},                       // overlong "/"
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80", false},              // a surrogate
-        {"\xe2\x86", "\\xe2\\x86", false},                       // cut short
-        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", false},     // past U+10FFFF
+        {"a\xff"
+         "b",
+         "a\\xffb", false},
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J", false},  // C1 control (CSI)
+        {"\xc0\xaf", "\\xc0\\xaf", false},  // overlong "/"
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80", false},  // a surrogate
+        {"\xe2\x86", "\\xe2\\x86", false},  // cut short
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", false},  // past U+10FFFF
         {"C:\\x", "C:\\\\x", false},
         {"tab\there\x7f", "tab\\x09here\\x7f", false},
         {"one\ntwo\r", "one\\x0atwo\\x0d", false},

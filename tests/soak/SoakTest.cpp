@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <random>
@@ -382,8 +382,8 @@ protected:
         if (Level != M.Level || F.LevelLines != M.LevelLines || F.LevelPoints != M.LevelPoints ||
             GameLines != M.GameLines || GamePoints != M.GamePoints || SpeedBase != M.SpeedBase)
             return "the score differs from the rows reported: level " + IntToStr(Level) + ", points " +
-                   IntToStr(F.LevelPoints) + "/" + IntToStr(GamePoints) + ", expected level " +
-                   IntToStr(M.Level) + ", points " + IntToStr(M.LevelPoints) + "/" + IntToStr(M.GamePoints);
+                   IntToStr(F.LevelPoints) + "/" + IntToStr(GamePoints) + ", expected level " + IntToStr(M.Level) +
+                   ", points " + IntToStr(M.LevelPoints) + "/" + IntToStr(M.GamePoints);
         // The labels are written when rows are scored and at the start; a
         // nudge of the level's points shows only with the next rows.
         const bool Scored = std::any_of(Log.begin(), Log.end(), [](const TEvent& E) { return E.Kind == 'L'; });
@@ -421,8 +421,7 @@ protected:
             for (int I = 1; I <= P.Size; ++I)
                 for (int J = 1; J <= P.Size; ++J)
                     if (P.Matrix(I, J) && D.PosY() + J - 1 >= 1 && D.PosY() + J - 1 <= D.Rows())
-                        Expected[static_cast<std::size_t>((D.PosX() + I - 2) * D.Rows() + D.PosY() + J - 2)] =
-                            P.Color;
+                        Expected[static_cast<std::size_t>((D.PosX() + I - 2) * D.Rows() + D.PosY() + J - 2)] = P.Color;
         }
         TCanvas& C = *D.Canvas();
         for (int Col = 1; Col <= D.Columns(); ++Col) {
@@ -544,13 +543,12 @@ TEST_F(SoakTest, ThousandsOfGamesKeepTheWellAndTheWindowSound)
                 break;
         }
     }
-    const double Seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count();
+    const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count();
     std::cout << "soak: " << Games << " games, " << Stats.Steps << " steps, " << Stats.Landings << " landings, "
-              << Stats.Rows << " rows, " << Stats.LevelUps << " level-ups (highest level " << Stats.TopLevel
-              << "), " << Stats.Wins << " wins, " << Stats.Ends << " game ends (" << Stats.EndsWithRows
-              << " with rows), " << Stats.KeysAfterEnd << " keys after an end, " << Stats.ColorWrites
-              << " colour writes, " << Stats.SizeWrites << " size writes in " << Seconds << " s\n";
+              << Stats.Rows << " rows, " << Stats.LevelUps << " level-ups (highest level " << Stats.TopLevel << "), "
+              << Stats.Wins << " wins, " << Stats.Ends << " game ends (" << Stats.EndsWithRows << " with rows), "
+              << Stats.KeysAfterEnd << " keys after an end, " << Stats.ColorWrites << " colour writes, "
+              << Stats.SizeWrites << " size writes in " << Seconds << " s\n";
     // The run must have met every situation it is there for.
     EXPECT_GT(Stats.LevelUps, 0);
     EXPECT_GT(Stats.Wins, 0);

@@ -93,8 +93,8 @@ void SendKeypadKey(TForm& Form, char Label, bool NumLock, bool AutoRepeat)
 {
     // The keypad's second layer, as the X keyboard map has it.
     static const std::map<char, int> Navigation = {
-        {'7', Qt::Key_Home}, {'8', Qt::Key_Up},    {'9', Qt::Key_PageUp},   {'4', Qt::Key_Left},
-        {'5', Qt::Key_Clear}, {'6', Qt::Key_Right}, {'1', Qt::Key_End},      {'2', Qt::Key_Down},
+        {'7', Qt::Key_Home},     {'8', Qt::Key_Up},     {'9', Qt::Key_PageUp}, {'4', Qt::Key_Left},
+        {'5', Qt::Key_Clear},    {'6', Qt::Key_Right},  {'1', Qt::Key_End},    {'2', Qt::Key_Down},
         {'3', Qt::Key_PageDown}, {'0', Qt::Key_Insert}, {'.', Qt::Key_Delete},
     };
     const auto Nav = Navigation.find(Label);

@@ -32,8 +32,7 @@ std::vector<TControl*> ControlsOf(TForm& Form)
 std::string Describe(const TControl& C)
 {
     std::ostringstream Out;
-    Out << '"' << C.AccessibleName() << "\" at " << C.Left() << "," << C.Top() << " " << C.Width() << "x"
-        << C.Height();
+    Out << '"' << C.AccessibleName() << "\" at " << C.Left() << "," << C.Top() << " " << C.Width() << "x" << C.Height();
     return Out.str();
 }
 

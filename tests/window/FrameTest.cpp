@@ -1,7 +1,7 @@
 // The window as laid out at start-up: the well fitted into its panel, the
 // shape cut from the rounded rectangles, the caption area for dragging.
-#include "WindowFixture.h"
 #include "Version.h"
+#include "WindowFixture.h"
 
 using FrameTest = WindowTest;
 
@@ -69,9 +69,8 @@ TEST_F(FrameTest, OnlyTheInsideOfTheTitleStripDragsTheWindow)
         int X, Y, Expected;
     };
     const Probe Probes[] = {
-        {1, 1, HTCAPTION},   {287, 30, HTCAPTION}, {144, 15, HTCAPTION},
-        {0, 15, HTCLIENT},   {144, 0, HTCLIENT},   {288, 15, HTCLIENT},
-        {144, 31, HTCLIENT}, {340, 15, HTCLIENT},  {144, 200, HTCLIENT},
+        {1, 1, HTCAPTION},   {287, 30, HTCAPTION}, {144, 15, HTCAPTION}, {0, 15, HTCLIENT},    {144, 0, HTCLIENT},
+        {288, 15, HTCLIENT}, {144, 31, HTCLIENT},  {340, 15, HTCLIENT},  {144, 200, HTCLIENT},
     };
     for (const Probe& P : Probes) {
         SetCursorPos(100 + P.X, 50 + P.Y);

@@ -246,9 +246,8 @@ TAct Observe(const TDrommel& D, int X, int Y, const TPieceMatrix& Before)
 {
     const TPieceMatrix& Now = D.CurrentPiece()->Matrix;
     if (Now != Before)
-        return Now == RotateMatrix(Before, D.CurrentPiece()->Size, 0) && D.PosX() == X && D.PosY() == Y
-                   ? TAct::Turn
-                   : TAct::None;
+        return Now == RotateMatrix(Before, D.CurrentPiece()->Size, 0) && D.PosX() == X && D.PosY() == Y ? TAct::Turn
+                                                                                                        : TAct::None;
     if (D.PosY() == Y)
         return D.PosX() == X - 1 ? TAct::Left : D.PosX() == X + 1 ? TAct::Right : TAct::None;
     if (D.PosX() != X)
@@ -283,8 +282,8 @@ TEST_F(PlayTest, EveryKeyWithNumLockOnAndOffAndHeldDown)
     };
     for (char C : std::string("01379"))
         Main(C, TAct::None), Keypad(C, TAct::None);
-    for (const auto& [C, A] : {std::pair{'4', TAct::Left}, {'6', TAct::Right}, {'2', TAct::Down}, {'5', TAct::Drop},
-                               {'8', TAct::Turn}})
+    for (const auto& [C, A] :
+         {std::pair{'4', TAct::Left}, {'6', TAct::Right}, {'2', TAct::Down}, {'5', TAct::Drop}, {'8', TAct::Turn}})
         Main(C, A), Keypad(C, A);
     for (char C : std::string("./*-+\r"))
         Keypad(C, TAct::None);
@@ -310,8 +309,7 @@ TEST_F(PlayTest, EveryKeyWithNumLockOnAndOffAndHeldDown)
                     Start();
                     for (int i = 0; i < 4; ++i)
                         D.MoveDown();
-                } while (RotateMatrix(D.CurrentPiece()->Matrix, D.CurrentPiece()->Size, 0) ==
-                         D.CurrentPiece()->Matrix);
+                } while (RotateMatrix(D.CurrentPiece()->Matrix, D.CurrentPiece()->Size, 0) == D.CurrentPiece()->Matrix);
                 const int X = D.PosX();
                 const int Y = D.PosY();
                 const TPieceMatrix Before = D.CurrentPiece()->Matrix;
