@@ -66,12 +66,13 @@ uninstall:
 package: deps
 	bash packaging/build-deb.sh $(BUILD) $(JOBS)
 
-# The plain build first, then the same suite again under ASan + UBSan, then a
-# compile-only Release build with clang: a warning that only the optimiser or
+# The plain build first, then the layout and static-analysis check, then the
+# same suite again under ASan + UBSan, then a compile-only Release build with
+# clang: a warning that only the optimiser or
 # the other compiler sees is caught here. Warnings are errors in all three,
 # and only here: users' and packagers' builds leave them warnings.
 .PHONY: test-clang
-test: test-fast test-san test-clang
+test: test-fast lint test-san test-clang
 
 test-fast: deps
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALDRIX_WERROR=ON
