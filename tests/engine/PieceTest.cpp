@@ -291,18 +291,12 @@ TEST_F(ParseTest, NewGameFailsCleanlyWithoutPieces)
 
 TEST_F(ParseTest, DefaultPiecesReplaceThePiecesListWhenAsked)
 {
-    const char* const BuiltIn[] = {
-        "Stick;clWhite;4;0100010001000100",
-        "Block;clRed;2;1111",
-        "Z;clLime;3;110011000",
-        "S;clAqua;3;011110000",
-        "T;clFuchsia;3;010111000",
-        "L;clBlue;3;010010011",
-        "Inverse L;clYellow;3;010010110",
-    };
-    ASSERT_EQ(D.DefaultPieces().Count(), 7);
-    for (int I = 0; I < 7; ++I)
-        EXPECT_EQ(D.DefaultPieces()[I], BuiltIn[I]);
+    // The well's own list is the game's base set but for the colour of "T".
+    ASSERT_EQ(D.DefaultPieces().Count(), static_cast<int>(BasePieces.size()));
+    for (int I = 0; I < D.DefaultPieces().Count(); ++I) {
+        const std::string Game = BasePieces[static_cast<std::size_t>(I)];
+        EXPECT_EQ(D.DefaultPieces()[I], I == T ? "T;clFuchsia;3;010111000" : Game) << Game;
+    }
 
     UseDefinitions({});
     D.SetUseDefaultPieces(true);
