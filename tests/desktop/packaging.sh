@@ -170,7 +170,7 @@ while read -r soname; do
   [ -n "$pkg" ] || fail "no package owns $path"
   grep -qx "$pkg" <<<"$depends" || fail "$soname comes from $pkg, which the package does not depend on"
 done <<<"$needed"
-faces=$(grep -oP '\{"[^"]+", "\K[^"]+(?="\})' "$src/platform/Surface.cpp" | sort -u)
+faces=$( (grep -ohP '\{"[^"]+", "\K[^"]+(?="\})' "$src"/platform/*.cpp || true) | sort -u)
 [ -n "$faces" ] || fail "no face table found in the platform"
 while read -r face; do
   file=$(fc-match -f '%{file}' "$face")
