@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <QGuiApplication>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,8 +107,17 @@ void ShowAndDismiss(TModalInfo& Seen)
 
 TEST(ShowMessage, ABoxLeavesNothingBehind)
 {
+    // Buttons carry icons, and the toolkit caches them, only where the
+    // platform's theme asks for them: X11 does, the offscreen platform does
+    // not. CTest runs this test on an X server of its own (box-heap-x11).
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "buttons carry no icons on the " << QGuiApplication::platformName().toStdString()
+                     << " platform; run on X11";
+    if (mallinfo2().uordblks == 0)
+        GTEST_SKIP() << "the allocator gives no heap figures (sanitizer build)";
     TModalInfo Seen;
-    for (int I = 0; I < 50; ++I)
+    // The toolkit's own caches settle over the first couple of hundred boxes.
+    for (int I = 0; I < 200; ++I)
         ShowAndDismiss(Seen);
     Application->ProcessMessages(20);
     const std::size_t Before = mallinfo2().uordblks;
@@ -114,8 +125,10 @@ TEST(ShowMessage, ABoxLeavesNothingBehind)
         ShowAndDismiss(Seen);
     Application->ProcessMessages(20);
     const std::size_t After = mallinfo2().uordblks;
-    // Three hundred boxes at the 1.2 kB each used to keep come to 360 kB.
-    EXPECT_LT(static_cast<long long>(After) - static_cast<long long>(Before), 8 * 1024);
+    // With an icon loaded anew for each box, three hundred boxes kept about
+    // 600 kB. Without, the heap still moves by some tens of kB on X11 as the
+    // toolkit's caches fill and are trimmed, never by hundreds.
+    EXPECT_LT(static_cast<long long>(After) - static_cast<long long>(Before), 96 * 1024);
     EXPECT_EQ(Seen.Caption, Application->Title());
     EXPECT_EQ(Seen.Text, "El juego ha terminado");
     EXPECT_EQ(Seen.Buttons, 1);
