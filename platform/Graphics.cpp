@@ -320,11 +320,12 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
 {
     FSurface.Use();
     const QFont Font = ToQFont(FFont);
-    const QFontMetrics Metrics(Font);
     const QString S = QString::fromStdString(Text);
-    if (FRecorder)
+    if (FRecorder) {
+        const QFontMetrics Metrics(Font);
         Record(TFigureKind::Text, Rect(X, Y, X + Metrics.horizontalAdvance(S), Y + Metrics.height()), 0, 0,
                FBrush.Color, &Text);
+    }
     const QRgb Background = ToQRgb(FBrush.Color);
     FSurface.DrawText(X, Y, Font, S, ToQRgb(FFont.Color()),
                       FBrush.Style == TBrushStyle::bsSolid ? &Background : nullptr);

@@ -150,31 +150,31 @@ bool PluginInstalled(const std::string& Name)
 // The display platforms the toolkit will try, in its order, and what chose them.
 std::vector<std::string> Platforms(const TDisplayOptions& Options, std::string& Source)
 {
-    std::string Spec = "xcb";
+    std::string Order = "xcb";
     const std::string Session = Env("XDG_SESSION_TYPE");
     if (Session == "x11") {
-        Spec = "xcb";
+        Order = "xcb";
     } else if (Session == "wayland") {
         std::string Desktop = Env("XDG_CURRENT_DESKTOP") + ":" + Env("XDG_SESSION_DESKTOP");
         std::transform(Desktop.begin(), Desktop.end(), Desktop.begin(),
                        [](unsigned char C) { return std::tolower(C); });
         if (Desktop.find("gnome") == std::string::npos)
-            Spec = "wayland;xcb";
+            Order = "wayland;xcb";
     }
     if (const std::string Chosen = Env("QT_QPA_PLATFORM"); !Chosen.empty()) {
-        Spec = Chosen;
+        Order = Chosen;
         Source = "QT_QPA_PLATFORM";
     }
     if (Options.HasPlatform) {
-        Spec = Options.Platform;
+        Order = Options.Platform;
         Source = "-platform";
     }
     std::vector<std::string> Result;
-    for (std::size_t From = 0; From <= Spec.size();) {
-        std::size_t To = Spec.find(';', From);
+    for (std::size_t From = 0; From <= Order.size();) {
+        std::size_t To = Order.find(';', From);
         if (To == std::string::npos)
-            To = Spec.size();
-        std::string Name = Spec.substr(From, To - From);
+            To = Order.size();
+        std::string Name = Order.substr(From, To - From);
         Name.resize(std::min(Name.find(':'), Name.size()));
         if (!Name.empty())
             Result.push_back(Name);

@@ -73,9 +73,11 @@ while ((SECONDS < end)); do
     xdotool mousemove "$jugar_x" "$jugar_y" click 1
     continue
   fi
+  # A few keys at a player's pace (xdotool spaces them 50 ms apart), then
+  # the box is looked for again.
   xdotool windowfocus "$main" 2>/dev/null || true
-  xdotool key "${keys[RANDOM % ${#keys[@]}]}" 2>/dev/null || true
-  sleep 0.05
+  xdotool key --delay 50 "${keys[RANDOM % ${#keys[@]}]}" "${keys[RANDOM % ${#keys[@]}]}" \
+    "${keys[RANDOM % ${#keys[@]}]}" "${keys[RANDOM % ${#keys[@]}]}" 2>/dev/null || true
 done
 last=$(rss)
 echo "$((SECONDS - start)) s: VmRSS $last kB, $games games, $boxes boxes" >>"$out/rss.log"
