@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The shared habits, checked: every tracked C++ file laid out as .clang-format
-# says, and clang-tidy's checks from .clang-tidy over the game's own layers
+# says, the include rule (scripts/include-rule.py), and clang-tidy's checks from .clang-tidy over the game's own layers
 # with no finding. BUILD_DIR is a configured build tree whose
 # compile_commands.json says how each file is compiled.
 #   scripts/lint.sh BUILD_DIR
@@ -13,6 +13,12 @@ status=0
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h')
 if ! clang-format --dry-run --Werror "${sources[@]}"; then
   echo "lint: the files above are not formatted; run: clang-format -i FILE" >&2
+  status=1
+fi
+
+# Layers include downwards and no unit reaches back into one above it.
+if ! python3 scripts/include-rule.py; then
+  echo "lint: the includes above break the rule in ARCHITECTURE.md" >&2
   status=1
 fi
 

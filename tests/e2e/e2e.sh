@@ -15,6 +15,7 @@ done
 
 x_name=e2e
 . "$(dirname "$0")/../xserver.sh"
+. "$(dirname "$0")/layout.sh"
 x_start 1024x768
 x_desktop 1024x768
 
@@ -45,14 +46,14 @@ window_probes=("144 15" "144 200" "340 100" "360 350")
 game=$!
 x_track $game
 wid=$(x_wait_window $game)
-x_wait_position "$wid" 295 180
+x_wait_position "$wid" $(((1024 - WINDOW_W) / 2)) $(((768 - WINDOW_H) / 2))
 x_geometry "$wid"
 shoot_until "the shaped window drawn over the desktop" "$out/idle.png" x_shaped
 
 # "Jugar", then drop the first piece and land it. Clicks and keys reach the
 # program in order, so only their outcome is awaited.
-bottom="192x15+$((X + 44))+$((Y + 325))"
-level="70x18+$((X + 30))+$((Y + 379))"
+bottom=$(crop_at "$((WELL_COLUMNS * CELL))x$((CELL - 1))+$((WELL_X + 1))+$((WELL_Y + (WELL_ROWS - 1) * CELL + 1))")
+level=$(crop_at "$LEVEL_LABEL")
 [ "$(lit "$out/idle.png" "$bottom")" = 0 ] || fail "the idle well is not empty"
 convert "$out/idle.png" -crop "$level" +repage "$out/level-idle.png"
 played() {
@@ -64,20 +65,20 @@ played() {
   changed=$(compare -metric AE "$out/level-idle.png" "$out/level-played.png" null: 2>&1 || true)
   [ "${changed%% *}" != 0 ] || x_last+="level label unchanged; "
   # Both preview boxes show a piece.
-  [ "$(lit "$1" "57x62+$((X + 311))+$((Y + 67))")" != 0 ] || x_last+="next-piece box empty; "
-  [ "$(lit "$1" "57x62+$((X + 311))+$((Y + 183))")" != 0 ] || x_last+="current-piece box empty; "
+  [ "$(lit "$1" "$(crop_at "$NEXT_BOX")")" != 0 ] || x_last+="next-piece box empty; "
+  [ "$(lit "$1" "$(crop_at "$CURRENT_BOX")")" != 0 ] || x_last+="current-piece box empty; "
   [ -z "$x_last" ]
 }
-xdotool mousemove $((X + 214)) $((Y + 386)) click 1 key 5 key 2
+xdotool mousemove $(at "$JUGAR") click 1 key 5 key 2
 shoot_until "a game started and the first piece landed" "$out/played.png" played
 
 # Drag by the title strip: no window manager here, so the window moves itself.
-x_drag "$wid" $((X + 100)) $((Y + 15)) 50 30 >/dev/null
+x_drag "$wid" $(at "$TITLE") 50 30 >/dev/null
 x_geometry "$wid"
 [ "$X,$Y" = 345,210 ] || fail "drag moved the window to $X,$Y instead of 345,210"
 
 # "X" ends the program.
-xdotool mousemove $((X + 370)) $((Y + 15)) click 1
+xdotool mousemove $(at "$CLOSE") click 1
 x_wait_exit $game
 wait "$game" || fail "the program exited with an error: $(cat "$out/galdrix.log")"
 
@@ -102,7 +103,7 @@ if command -v openbox >/dev/null; then
   [ "$lag" = 0 ] || echo "e2e: the window manager picked the drag up $lag pixels past the press"
   x_geometry "$wid"
   import -window root "$out/wm.png"
-  xdotool mousemove $((X + 339)) $((Y + 15)) click 1
+  xdotool mousemove $(at "$MINIMISE") click 1
   x_wait_prop "$wid" WM_STATE 'state: Iconic'
   kill "$game"
   x_wait_exit "$game"

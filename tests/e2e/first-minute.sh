@@ -16,25 +16,29 @@ done
 
 x_name=first-minute
 . "$(dirname "$0")/../xserver.sh"
+. "$(dirname "$0")/layout.sh"
 x_start 1024x768
 
 hex() { printf '0x%x' "$1"; }
+# The whole well, and its bottom row of cells inside the grid lines.
+well="$((WELL_COLUMNS * CELL + 1))x$((WELL_ROWS * CELL + 1))+$WELL_X+$WELL_Y"
+bottom="$((WELL_COLUMNS * CELL))x$((CELL - 1))+$((WELL_X + 1))+$((WELL_Y + (WELL_ROWS - 1) * CELL + 1))"
 # The bounding box of what is drawn in the well (black when empty): sets
 # BX, BY, BW, BH relative to the well, or fails when the well is empty.
 well_box() {
   local box
   import -window root "$out/shot.png"
-  box=$(convert "$out/shot.png" -crop "193x257+$((GX + 43))+$((GY + 84))" +repage -fuzz 10% -format '%@' info: 2>/dev/null)
+  box=$(convert "$out/shot.png" -crop "$(X=$GX Y=$GY crop_at "$well")" +repage -fuzz 10% -format '%@' info: 2>/dev/null)
   x_last=$box
   [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
   BW=${BASH_REMATCH[1]} BH=${BASH_REMATCH[2]} BX=${BASH_REMATCH[3]} BY=${BASH_REMATCH[4]}
-  ((BW > 0 && BH > 0 && BW < 193))
+  ((BW > 0 && BH > 0 && BW < WELL_COLUMNS * CELL + 1))
 }
 piece_at_x() { well_box && ((BX == $1)); }
 # The well's bottom row holds blocks.
 bottom_filled() {
   import -window root "$out/shot.png"
-  x_last=$(convert "$out/shot.png" -crop "192x15+$((GX + 44))+$((GY + 325))" +repage \
+  x_last=$(convert "$out/shot.png" -crop "$(X=$GX Y=$GY crop_at "$bottom")" +repage \
     -fx 'max(r,max(g,b))>0.1' -format '%[fx:mean]' info:)
   [ "$x_last" != 0 ]
 }
@@ -45,7 +49,7 @@ owned_by() { x_prop_matches "$1" WM_TRANSIENT_FOR "window id # $(hex "$2")( |$)"
 # Clicks "?" and prints the About window that opens: a mapped window of the
 # same process, told from the main one by its title.
 open_about() {
-  xdotool mousemove $((GX + 308)) $((GY + 15)) click 1
+  xdotool mousemove $(X=$GX Y=$GY at "$HELP") click 1
   x_wait_window "$1" '^Acerca de \.\.\.$'
 }
 
@@ -61,13 +65,13 @@ GX=$X GY=$Y
 
 # --- Keys: the keypad with Num Lock off, and the cursor keys ------------------
 [[ $(xset q) =~ Num\ Lock:\ +off ]] || x_fail "the server did not start with Num Lock off: $(xset q | grep -i 'num lock')"
-xdotool mousemove $((GX + 214)) $((GY + 386)) click 1
+xdotool mousemove $(X=$GX Y=$GY at "$JUGAR") click 1
 # Cursor Down brings the whole piece into the well, where it can be seen.
 xdotool key Down Down Down Down Down
 x_wait_until "a piece in the well" well_box
 x0=$BX
 xdotool key KP_Left
-x_wait_until "the keypad's 4 (Num Lock off) to move the piece one cell left of x $x0" piece_at_x $((x0 - 16))
+x_wait_until "the keypad's 4 (Num Lock off) to move the piece one cell left of x $x0" piece_at_x $((x0 - CELL))
 xdotool key Right
 x_wait_until "the cursor key Right to move the piece back to x $x0" piece_at_x "$x0"
 import -window root "$out/before-drop.png"
@@ -83,7 +87,7 @@ owned_by "$about" "$main" || x_fail "the About window is not transient for the m
 x_prop_matches "$about" _NET_WM_WINDOW_TYPE '_NET_WM_WINDOW_TYPE_DIALOG' ||
   x_fail "the About window is no dialog: $x_last"
 # Centred on the 1024 x 768 screen the first time.
-x_wait_position "$about" $(((1024 - 427) / 2)) $(((768 - 259) / 2))
+x_wait_position "$about" $(((1024 - ABOUT_W) / 2)) $(((768 - ABOUT_H) / 2))
 x_wait_until "the About window to take the keyboard" focused "$about"
 import -window root "$out/about.png"
 xdotool windowmove "$about" 100 120

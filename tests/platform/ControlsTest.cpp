@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -112,6 +114,40 @@ TEST(Controls, LabelSizesToItsTextAndFollowsItsParentsFont)
     EXPECT_EQ(Label.Font().Height(), -19);
 }
 
+// Where a caption's ink lands at 1x, pixel for pixel: the score labels' face
+// on black. '#' is the font colour, '+' a blend of it with the background,
+// '.' the background. A text one pixel off shows as a shifted picture.
+TEST(Controls, LabelTextLandsOnItsExactPixels)
+{
+    TPanel Panel(nullptr);
+    TLabel Label(nullptr);
+    Label.SetParent(&Panel);
+    Label.Font().SetName("Verdana");
+    Label.Font().SetHeight(-13);
+    Label.Font().SetBold(true);
+    Label.Font().SetColor(clYellow);
+    Label.SetColor(clBlack);
+    Label.SetCaption("T1");
+    const std::vector<std::string> Expected = {
+        "..................", "..................", "..................", "+#######+.+++#+...", "++++#++++.+++#+...",
+        "...+#+......+#+...", "...+#+......+#+...", "...+#+......+#+...", "...+#+......+#+...", "...+#+......+#+...",
+        "...+#+....+++#+++.", "...+#+....+#####+.", "..................", "..................", "..................",
+    };
+    std::vector<std::string> Seen;
+    for (int Y = 0; Y < Label.Height(); ++Y) {
+        std::string Row;
+        for (int X = 0; X < Label.Width(); ++X) {
+            const TColor C = Label.Canvas()->Pixels(X, Y);
+            Row += C == clYellow ? '#' : C == clBlack ? '.' : '+';
+        }
+        Seen.push_back(Row);
+    }
+    std::string Picture;
+    for (const std::string& Row : Seen)
+        Picture += "\n        \"" + Row + "\",";
+    EXPECT_EQ(Seen, Expected) << "drawn:" << Picture;
+}
+
 TEST(Timer, FiresOnTheEventLoopAndSurvivesAThrowingHandler)
 {
     std::vector<std::string> Errors;
@@ -174,11 +210,14 @@ TEST(Forms, ClicksMouseCaptureAndTypedKeysReachTheirHandlers)
     Box->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { Log.push_back("up"); };
     Box->OnClick = [&](TObject*) { Log.push_back("click"); };
     SendClick(*Box, 3, 4);
-    SendMousePress(*Box, TMouseButton::mbRight, 1, 1);
-    SendMouseRelease(*Box, TMouseButton::mbRight, 50, 50);  // released outside: no click
+    SendMousePress(*Box, TMouseButton::mbLeft, 1, 1);
+    SendMouseRelease(*Box, TMouseButton::mbLeft, 50, 50);  // released outside: no click
+    SendMousePress(*Box, TMouseButton::mbLeft, 5, 6);
+    SendMouseRelease(*Box, TMouseButton::mbLeft, 19, 19);  // dragged off and back inside: a click
     SendMousePress(*Box, TMouseButton::mbRight, 2, 2);
     SendMouseRelease(*Box, TMouseButton::mbRight, 2, 2);  // only the left button clicks
-    EXPECT_EQ(Log, (std::vector<std::string>{"down 0 3,4", "up", "click", "down 1 1,1", "up", "down 1 2,2", "up"}));
+    EXPECT_EQ(Log, (std::vector<std::string>{"down 0 3,4", "up", "click", "down 0 1,1", "up", "down 0 5,6", "up",
+                                             "click", "down 1 2,2", "up"}));
 
     std::string Typed;
     Form.SetKeyPreview(true);

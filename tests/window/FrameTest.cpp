@@ -1,9 +1,91 @@
 // The window as laid out at start-up: the well fitted into its panel, the
 // shape cut from the rounded rectangles, the caption area for dragging.
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
 #include "Version.h"
 #include "WindowFixture.h"
 
 using FrameTest = WindowTest;
+
+namespace {
+
+// NAME=value and NAME="value" assignments of a shell file, comments left out.
+std::map<std::string, std::string> ReadAssignments(const char* Path)
+{
+    std::ifstream File(Path);
+    std::map<std::string, std::string> Values;
+    const std::regex Assignment(R"re(([A-Z_]+)=("([^"]*)"|[^ \t]+))re");
+    for (std::string Line; std::getline(File, Line);) {
+        Line = Line.substr(0, Line.find('#'));
+        for (std::sregex_iterator M(Line.begin(), Line.end(), Assignment), End; M != End; ++M)
+            Values[(*M)[1]] = (*M)[3].matched ? (*M)[3].str() : (*M)[2].str();
+    }
+    return Values;
+}
+
+// A control's bounds in its window's pixels.
+TRect InWindow(const TControl& C)
+{
+    TRect R = Rect(C.Left(), C.Top(), C.Left() + C.Width(), C.Top() + C.Height());
+    for (const TControl* P = C.Parent(); P && P->Parent(); P = P->Parent()) {
+        R.Left += P->Left();
+        R.Right += P->Left();
+        R.Top += P->Top();
+        R.Bottom += P->Top();
+    }
+    return R;
+}
+
+std::string Crop(const TRect& R)
+{
+    std::ostringstream Text;
+    Text << R.Right - R.Left << 'x' << R.Bottom - R.Top << '+' << R.Left << '+' << R.Top;
+    return Text.str();
+}
+
+}  // namespace
+
+// The end-to-end scripts click and crop by these numbers; one changed layout
+// must not leave them aiming at the old places.
+TEST_F(FrameTest, LayoutFileMatchesTheWindows)
+{
+    auto Layout = ReadAssignments(GALDRIX_LAYOUT_FILE);
+    ASSERT_FALSE(Layout.empty()) << "cannot read " << GALDRIX_LAYOUT_FILE;
+    const auto Number = [&](const std::string& Name) { return std::stoi(Layout.at(Name)); };
+    const TDrommel& D = *Form1->Drommel1;
+    const TRect Well = InWindow(D);
+    EXPECT_EQ(Number("WINDOW_W"), Form1->Width());
+    EXPECT_EQ(Number("WINDOW_H"), Form1->Height());
+    EXPECT_EQ(Number("ABOUT_W"), Form2->Width());
+    EXPECT_EQ(Number("ABOUT_H"), Form2->Height());
+    EXPECT_EQ(Number("WELL_X"), Well.Left);
+    EXPECT_EQ(Number("WELL_Y"), Well.Top);
+    EXPECT_EQ(Number("CELL"), D.BlockSize());
+    EXPECT_EQ(Number("WELL_COLUMNS"), D.Columns());
+    EXPECT_EQ(Number("WELL_ROWS"), D.Rows());
+    EXPECT_EQ(Layout.at("NEXT_BOX"), Crop(InWindow(*Form1->NextWin)));
+    EXPECT_EQ(Layout.at("CURRENT_BOX"), Crop(InWindow(*Form1->CurrWin)));
+    const TRect Level = InWindow(*Form1->Label1);
+    int W = 0, H = 0, X = 0, Y = 0;
+    ASSERT_EQ(std::sscanf(Layout.at("LEVEL_LABEL").c_str(), "%dx%d+%d+%d", &W, &H, &X, &Y), 4);
+    EXPECT_TRUE(X <= Level.Left && Y <= Level.Top && X + W >= Level.Right && Y + H >= Level.Bottom)
+        << "LEVEL_LABEL does not hold the level label at " << Crop(Level);
+    const std::pair<const char*, const TControl*> Points[] = {
+        {"JUGAR", Form1->HiperBoton3}, {"HELP", Form1->HiperBoton9},  {"MINIMISE", Form1->HiperBoton8},
+        {"CLOSE", Form1->HiperBoton7}, {"TITLE", Form1->HiperBoton1},
+    };
+    for (const auto& [Name, Control] : Points) {
+        std::istringstream Text(Layout.at(Name));
+        int PX = -1, PY = -1;
+        Text >> PX >> PY;
+        const TRect R = InWindow(*Control);
+        EXPECT_TRUE(PX >= R.Left && PX < R.Right && PY >= R.Top && PY < R.Bottom)
+            << Name << " (" << PX << ", " << PY << ") is not on " << Control->Caption() << " at " << Crop(R);
+    }
+}
 
 TEST_F(FrameTest, WellIsFittedToWholeCellsInsideItsPanel)
 {

@@ -1,4 +1,9 @@
 // Play as the window runs it: start, keys, scoring, levels, the two messages.
+#include <array>
+#include <map>
+#include <set>
+
+#include "GamePieces.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -9,6 +14,39 @@ void SetEmptyTopRows(int Empty)
     Form1->Drommel1->ClearWell();
     if (Empty < Form1->Drommel1->Rows())
         Form1->Drommel1->SetCells(1, Empty + 1, 1);
+}
+
+// Each shape's four positions, row by row, in the order that a quarter turn
+// counter-clockwise (as seen on the screen) takes it through.
+const std::map<std::string, std::array<std::string, 4>> CounterClockwise = {
+    {"Stick", {"0100010001000100", "0000000011110000", "0010001000100010", "0000111100000000"}},
+    {"Block", {"1111", "1111", "1111", "1111"}},
+    {"Z", {"110011000", "010110100", "000110011", "001011010"}},
+    {"S", {"011110000", "100110010", "000011110", "010011001"}},
+    {"T", {"010111000", "010110010", "000111010", "010011010"}},
+    {"L", {"010010011", "001111000", "110010010", "000111100"}},
+    {"Inverse L", {"010010110", "000111001", "011010010", "100111000"}},
+};
+
+std::string SpawnBits(const std::string& Name) { return CounterClockwise.at(Name)[0]; }
+
+// The position after Bits, or "" when Bits is not one of the shape's positions.
+std::string NextTurn(const std::string& Name, const std::string& Bits)
+{
+    const auto& Cycle = CounterClockwise.at(Name);
+    for (std::size_t i = 0; i < Cycle.size(); ++i)
+        if (Cycle[i] == Bits)
+            return Cycle[(i + 1) % Cycle.size()];
+    return "";
+}
+
+std::string MatrixBits(const TPieceMatrix& M, int Size)
+{
+    std::string Bits;
+    for (int Row = 1; Row <= Size; ++Row)
+        for (int Col = 1; Col <= Size; ++Col)
+            Bits += M(Col, Row) ? '1' : '0';
+    return Bits;
 }
 
 }  // namespace
@@ -68,16 +106,22 @@ TEST_F(PlayTest, DigitKeysSteerTheWellAndOtherCharactersDoNothing)
 
 TEST_F(PlayTest, TurnKeyTurnsCounterClockwise)
 {
-    Start();
+    // Every shape of the first levels, each turned once from how it spawns,
+    // a few rows down where nothing is in its way.
+    std::set<std::string> Turned;
     TDrommel& D = *Form1->Drommel1;
-    for (int i = 0; i < 4; ++i)
-        D.MoveDown();
-    const TPieceMatrix Before = D.CurrentPiece()->Matrix;
-    SendKey(*Form1, '8');
-    TPieceMatrix Expected{};
-    ClearMatrix(Expected);
-    Expected = RotateMatrix(Before, D.CurrentPiece()->Size, 0);
-    EXPECT_EQ(D.CurrentPiece()->Matrix, Expected);
+    for (std::uint32_t Seed = 1; Seed < 200 && Turned.size() < BasePieces.size(); ++Seed) {
+        SetFixedRandomize(Seed);
+        Start();
+        for (int i = 0; i < 4; ++i)
+            D.MoveDown();
+        const TPiece& P = *D.CurrentPiece();
+        if (Turned.insert(P.Name).second) {
+            SendKey(*Form1, '8');
+            EXPECT_EQ(P.Matrix, BitsToMatrix(NextTurn(P.Name, SpawnBits(P.Name)), P.Size)) << P.Name;
+        }
+    }
+    EXPECT_EQ(Turned.size(), BasePieces.size());
 }
 
 TEST_F(PlayTest, AwardIsEmptyTopRowsPlusFivePerRowLessOne)
@@ -244,10 +288,12 @@ const char* ActName(TAct A)
 // What one key did to the falling piece, read from the well.
 TAct Observe(const TDrommel& D, int X, int Y, const TPieceMatrix& Before)
 {
-    const TPieceMatrix& Now = D.CurrentPiece()->Matrix;
-    if (Now != Before)
-        return Now == RotateMatrix(Before, D.CurrentPiece()->Size, 0) && D.PosX() == X && D.PosY() == Y ? TAct::Turn
-                                                                                                        : TAct::None;
+    const TPiece& P = *D.CurrentPiece();
+    if (P.Matrix != Before)
+        return MatrixBits(P.Matrix, P.Size) == NextTurn(P.Name, MatrixBits(Before, P.Size)) && D.PosX() == X &&
+                       D.PosY() == Y
+                   ? TAct::Turn
+                   : TAct::None;
     if (D.PosY() == Y)
         return D.PosX() == X - 1 ? TAct::Left : D.PosX() == X + 1 ? TAct::Right : TAct::None;
     if (D.PosX() != X)
@@ -309,7 +355,7 @@ TEST_F(PlayTest, EveryKeyWithNumLockOnAndOffAndHeldDown)
                     Start();
                     for (int i = 0; i < 4; ++i)
                         D.MoveDown();
-                } while (RotateMatrix(D.CurrentPiece()->Matrix, D.CurrentPiece()->Size, 0) == D.CurrentPiece()->Matrix);
+                } while (D.CurrentPiece()->Name == "Block");
                 const int X = D.PosX();
                 const int Y = D.PosY();
                 const TPieceMatrix Before = D.CurrentPiece()->Matrix;
