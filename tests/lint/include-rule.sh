@@ -6,6 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 check="$here/../../scripts/include-rule.py"
 scratch=${1:?usage: include-rule.sh SCRATCH_DIR}
+# A package build from the released sources need not have Python.
+command -v python3 >/dev/null || { echo "include-rule: python3 not installed, skipping"; exit 77; }
 rm -rf "$scratch" && mkdir -p "$scratch"
 fail=0
 
