@@ -12,7 +12,7 @@ TControl::TControl(TComponent* AOwner)
       FCanvas(std::make_unique<TCanvas>(*FSurface))
 {
     FImpl->Surface = FSurface.get();
-    FImpl->Widget = CreateControlWidget(*this);
+    FImpl->Peer = CreateControlPeer(*this);
     FSurface->Changed = [this] {
         if (!FImpl->Deferred)
             Invalidate();
@@ -31,7 +31,7 @@ TControl::~TControl()
     // Owned controls go first, while this control's window still exists.
     DestroyComponents();
     SetParent(nullptr);
-    delete FImpl->Widget.data();
+    FImpl->Peer.reset();
 }
 
 void TControl::SetParent(TWinControl* AParent)
@@ -43,29 +43,29 @@ void TControl::SetParent(TWinControl* AParent)
         Siblings.erase(std::remove(Siblings.begin(), Siblings.end(), this), Siblings.end());
     }
     FParent = AParent;
-    QWidget* Widget = FImpl->Widget;
+    TControlPeer* Peer = FImpl->Peer.get();
     if (!FParent) {
-        if (Widget)
-            Widget->setParent(nullptr);
+        if (Peer)
+            Peer->SetParent(nullptr);
         return;
     }
     FParent->FControls.push_back(this);
-    QWidget* ParentWidget = FParent->FImpl->Widget;
-    if (Widget && ParentWidget) {
-        Widget->setParent(ParentWidget);
-        Widget->setGeometry(FLeft, FTop, FWidth, FHeight);
+    TControlPeer* ParentPeer = FParent->FImpl->Peer.get();
+    if (Peer && ParentPeer) {
+        Peer->SetParent(ParentPeer);
+        Peer->SetGeometry(FLeft, FTop, FWidth, FHeight);
         // Windowed children lie above every windowless one of the same parent.
         if (IsWindowed()) {
-            Widget->raise();
+            Peer->Raise();
         } else {
             for (TControl* Sibling : FParent->FControls) {
-                if (Sibling != this && Sibling->IsWindowed() && Sibling->FImpl->Widget) {
-                    Widget->stackUnder(Sibling->FImpl->Widget);
+                if (Sibling != this && Sibling->IsWindowed() && Sibling->FImpl->Peer) {
+                    Peer->StackUnder(*Sibling->FImpl->Peer);
                     break;
                 }
             }
         }
-        Widget->setVisible(FVisible);
+        Peer->SetVisible(FVisible);
     }
     if (FParentFont)
         ParentFontChanged(FParent->FFont);
@@ -82,14 +82,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     FTop = ATop;
     FWidth = AWidth;
     FHeight = AHeight;
-    if (QWidget* Widget = FImpl->Widget) {
-        if (Widget->isWindow()) {
-            Widget->move(FLeft, FTop);
-            Widget->resize(FWidth, FHeight);
-        } else {
-            Widget->setGeometry(FLeft, FTop, FWidth, FHeight);
-        }
-    }
+    if (TControlPeer* Peer = FImpl->Peer.get())
+        Peer->SetGeometry(FLeft, FTop, FWidth, FHeight);
     if (Resized) {
         FSurface->Resize(FWidth, FHeight);
         RequestPaint();
@@ -101,15 +95,15 @@ void TControl::SetVisible(bool Value)
     FVisible = Value;
     if (Value)
         SettleSizes();
-    if (QWidget* Widget = FImpl->Widget; Widget && (FParent || Widget->isWindow()))
-        Widget->setVisible(Value);
+    if (TControlPeer* Peer = FImpl->Peer.get(); Peer && (FParent || Peer->IsWindow()))
+        Peer->SetVisible(Value);
 }
 
 void TControl::SetEnabled(bool Value)
 {
     FEnabled = Value;
-    if (QWidget* Widget = FImpl->Widget)
-        Widget->setEnabled(Value);
+    if (TControlPeer* Peer = FImpl->Peer.get())
+        Peer->SetEnabled(Value);
 }
 
 void TControl::SetColor(TColor Value)
@@ -121,8 +115,8 @@ void TControl::SetColor(TColor Value)
 void TControl::SetCaption(const std::string& Value)
 {
     FCaption = Value;
-    if (QWidget* Widget = FImpl->Widget)
-        Widget->setAccessibleName(QString::fromStdString(Value));
+    if (TControlPeer* Peer = FImpl->Peer.get())
+        Peer->SetAccessibleName(Value);
     TextChanged();
 }
 
@@ -150,7 +144,7 @@ void TControl::Loaded()
         RequestPaint();
 }
 
-void TControl::EraseBackground() { FSurface->Clear(IsWindowed() ? ToQRgb(FColor) : qRgba(0, 0, 0, 0)); }
+void TControl::EraseBackground() { FSurface->Clear(IsWindowed() ? ToPixel(FColor) : TransparentPixel); }
 
 void TControl::Repaint()
 {
@@ -216,8 +210,8 @@ void TControl::Invalidate()
 {
     if (FImpl->InPaintEvent)
         return;
-    if (QWidget* Widget = FImpl->Widget)
-        Widget->update();
+    if (TControlPeer* Peer = FImpl->Peer.get())
+        Peer->Update();
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

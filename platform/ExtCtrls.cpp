@@ -1,17 +1,17 @@
 #include "ExtCtrls.h"
 
-#include <QTimer>
 #include <limits>
 
+#include "Backend.h"
 #include "Classes.h"
 
 struct TTimerImpl {
-    QTimer Timer;
+    std::unique_ptr<TTimerPeer> Timer;
 };
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<TTimerImpl>())
 {
-    QObject::connect(&FImpl->Timer, &QTimer::timeout, [this] {
+    FImpl->Timer = CreateTimerPeer([this] {
         Dispatch([this] {
             if (OnTimer)
                 OnTimer(this);
@@ -38,13 +38,15 @@ void TTimer::SetEnabled(bool Value)
     Update();
 }
 
-bool TTimer::Active() const { return FImpl->Timer.isActive(); }
+bool TTimer::Active() const { return FImpl->Timer && FImpl->Timer->Active(); }
 
 void TTimer::Update()
 {
-    FImpl->Timer.stop();
+    if (!FImpl->Timer)
+        return;
+    FImpl->Timer->Stop();
     // The system timer holds a signed millisecond count; a longer period
     // could never elapse during a run anyway.
     if (FEnabled && FInterval != 0 && FInterval <= static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
-        FImpl->Timer.start(static_cast<int>(FInterval));
+        FImpl->Timer->Start(static_cast<int>(FInterval));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ControlImpl.h"
+#include "ControlWidget.h"
 #include "Placement.h"
 #include "Surface.h"
 
@@ -67,7 +68,7 @@ int SetWindowRgn(HWND Window, const HRGN& Region, bool Redraw)
         return 0;
     std::unique_ptr<TRegion>& Shape = Window->FWindowRegion;
     Shape = Region ? std::make_unique<TRegion>(*Region) : nullptr;
-    if (QWidget* Widget = Window->Impl().Widget) {
+    if (QWidget* Widget = WidgetOf(*Window)) {
         // On Wayland the shape only takes the input; the window's pixels
         // outside it must be see-through, which needs an alpha channel from
         // the start.
@@ -100,9 +101,9 @@ void Own(QWidget& Widget, const TForm* Form)
     // X11, a child toplevel on Wayland). Set before the window first shows,
     // since that is when the display server is told.
     TForm* Main = Application->MainForm();
-    if (!Main || Main == Form || !Main->Impl().Widget)
+    if (!Main || Main == Form || !WidgetOf(*Main))
         return;
-    QWidget* Owner = Main->Impl().Widget;
+    QWidget* Owner = WidgetOf(*Main);
     Widget.setWindowFlags((Widget.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     Owner->winId();
     Widget.winId();
@@ -114,7 +115,7 @@ void Own(QWidget& Widget, const TForm* Form)
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
     SetVisible(false);
-    Impl().Widget->setFocusPolicy(Qt::StrongFocus);
+    WidgetOf(*this)->setFocusPolicy(Qt::StrongFocus);
     SetBorderStyle(TFormBorderStyle::bsSizeable);
 }
 
@@ -129,7 +130,7 @@ void TForm::SetBorderStyle(TFormBorderStyle Value)
 void TForm::SetBorderIcons(TBorderIcons Value)
 {
     FBorderIcons = Value;
-    QWidget* Widget = Impl().Widget;
+    QWidget* Widget = WidgetOf(*this);
     if (!Widget)
         return;
     Qt::WindowFlags Flags = Qt::Window;
@@ -149,7 +150,7 @@ void TForm::SetBorderIcons(TBorderIcons Value)
 
 TWindowState TForm::WindowState() const
 {
-    const QWidget* Widget = const_cast<TForm*>(this)->Impl().Widget;
+    const QWidget* Widget = WidgetOf(*this);
     if (Widget && Widget->isMinimized())
         return TWindowState::wsMinimized;
     if (Widget && Widget->isMaximized())
@@ -159,7 +160,7 @@ TWindowState TForm::WindowState() const
 
 void TForm::SetWindowState(TWindowState Value)
 {
-    QWidget* Widget = Impl().Widget;
+    QWidget* Widget = WidgetOf(*this);
     if (!Widget)
         return;
     switch (Value) {
@@ -173,7 +174,7 @@ const TRegion* TForm::WindowRegion() const { return FWindowRegion.get(); }
 
 void TForm::Show()
 {
-    QWidget* Widget = Impl().Widget;
+    QWidget* Widget = WidgetOf(*this);
     if (!Widget)
         return;
     Widget->setWindowTitle(QString::fromStdString(Caption()));
@@ -182,7 +183,7 @@ void TForm::Show()
     if (!FPlaced && FPosition == TPosition::poScreenCenter) {
         // Nothing centres a window without a window manager: do it here.
         TForm* Main = Application->MainForm();
-        const QPoint Place = CentredPlace(Widget, QSize(Width(), Height()), Main ? Main->Impl().Widget : nullptr);
+        const QPoint Place = CentredPlace(Widget, QSize(Width(), Height()), Main ? WidgetOf(*Main) : nullptr);
         SetBounds(Place.x(), Place.y(), Width(), Height());
     }
     if (!FPlaced)
@@ -198,13 +199,13 @@ void TForm::Hide() { SetVisible(false); }
 
 void TForm::Close()
 {
-    if (QWidget* Widget = Impl().Widget)
+    if (QWidget* Widget = WidgetOf(*this))
         Widget->close();
 }
 
 TModalResult TForm::ShowModal()
 {
-    QWidget* Widget = Impl().Widget;
+    QWidget* Widget = WidgetOf(*this);
     if (!Widget)
         return TModalResult::mrCancel;
     QEventLoop Loop;
@@ -256,7 +257,7 @@ void TForm::DoCreate()
 
 void TForm::TextChanged()
 {
-    if (QWidget* Widget = Impl().Widget)
+    if (QWidget* Widget = WidgetOf(*this))
         Widget->setWindowTitle(QString::fromStdString(Caption()));
 }
 

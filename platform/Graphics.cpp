@@ -1,13 +1,12 @@
 #include "Graphics.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
 
+#include "Backend.h"
 #include "Surface.h"
 
 void TFont::Assign(const TFont& Source)
@@ -24,35 +23,6 @@ bool TFont::operator==(const TFont& Other) const
 }
 
 namespace {
-
-QFont ToQFont(const TFont& Font)
-{
-    // The faces of the stored layouts, and what stands in for them here: the
-    // wide faces by DejaVu Sans, the narrow "MS Sans Serif" by Liberation Sans,
-    // whose widths are close enough for the stored label positions.
-    struct TFaceMap {
-        std::string_view Stored;
-        const char* Installed;
-    };
-    static constexpr std::array<TFaceMap, 4> Faces{{
-        {"System", "DejaVu Sans"},
-        {"Verdana", "DejaVu Sans"},
-        {"MS Sans Serif", "Liberation Sans"},
-        {"Tahoma", "DejaVu Sans"},
-    }};
-    QString Family = QString::fromStdString(Font.Name());
-    for (const auto& Face : Faces) {
-        if (Face.Stored == Font.Name())
-            Family = QString::fromLatin1(Face.Installed);
-    }
-    QFont Result(Family);
-    // A negative height is the character height in pixels; a positive one the
-    // whole cell, internal leading included, which is about a fifth more.
-    const int Pixels = Font.Height() < 0 ? -Font.Height() : std::max(1, Font.Height() * 4 / 5);
-    Result.setPixelSize(std::max(1, Pixels));
-    Result.setBold(Font.Bold());
-    return Result;
-}
 
 // A RoundRect's rows, each worked out on its own.
 class TRoundRectRows {
@@ -141,7 +111,7 @@ void TCanvas::FillRect(const TRect& R)
     Record(TFigureKind::FillRect, R, 0, 0, FBrush.Color);
     if (FBrush.Style == TBrushStyle::bsClear)
         return;
-    const QRgb Value = ToQRgb(FBrush.Color);
+    const TPixel Value = ToPixel(FBrush.Color);
     const int Top = std::max(R.Top, 0);
     const int Bottom = std::min(R.Bottom, Height());
     for (int Y = Top; Y < Bottom; ++Y)
@@ -156,7 +126,7 @@ void TCanvas::LineTo(int X, int Y)
     FSurface.Use();
     Record(TFigureKind::Line, Rect(FPenPos.X, FPenPos.Y, X, Y), 0, 0, FBrush.Color);
     if (FPen.Style != TPenStyle::psClear) {
-        const QRgb Value = ToQRgb(FPen.Color);
+        const TPixel Value = ToPixel(FPen.Color);
         int X0 = FPenPos.X;
         int Y0 = FPenPos.Y;
         const int Dx = std::abs(X - X0);
@@ -187,18 +157,14 @@ TColor TCanvas::Pixels(int X, int Y) const
     FSurface.Use();
     if (!FSurface.Contains(X, Y))
         return clNone;
-    const QRgb P = FSurface.Pixel(X, Y);
-    if (qAlpha(P) == 0)
-        return clNone;
-    const QRgb C = qUnpremultiply(P);
-    return RGB(qRed(C), qGreen(C), qBlue(C));
+    return PixelColor(FSurface.Pixel(X, Y));
 }
 
 void TCanvas::SetPixel(int X, int Y, TColor Color)
 {
     FSurface.Use();
     Record(TFigureKind::Pixel, Rect(X, Y, X + 1, Y + 1), 0, 0, Color);
-    FSurface.SetPixel(X, Y, ToQRgb(Color));
+    FSurface.SetPixel(X, Y, ToPixel(Color));
     FSurface.NotifyChanged();
 }
 
@@ -208,14 +174,14 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int W, int H)
     Record(TFigureKind::RoundRect, Rect(X1, Y1, X2, Y2), W, H, FBrush.Color);
     const std::vector<TSpan> Spans = RoundRectSpans(X1, Y1, X2, Y2, W, H);
     if (FBrush.Style != TBrushStyle::bsClear) {
-        const QRgb Fill = ToQRgb(FBrush.Color);
+        const TPixel Fill = ToPixel(FBrush.Color);
         for (const TSpan& S : Spans)
             FSurface.FillSpan(S.Y, S.Left, S.Right, Fill);
     }
     if (FPen.Style != TPenStyle::psClear && !Spans.empty()) {
         // The outline is the figure's own border pixels: whatever the rows
         // above and below do not cover, and each row's two ends.
-        const QRgb Line = ToQRgb(FPen.Color);
+        const TPixel Line = ToPixel(FPen.Color);
         const std::size_t N = Spans.size();
         for (std::size_t k = 0; k < N; ++k) {
             const TSpan& S = Spans[k];
@@ -242,7 +208,7 @@ void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
         return;
     FSurface.Use();
     std::vector<TRoundRectRows> Shapes;
-    std::vector<QRgb> Fills;
+    std::vector<TPixel> Fills;
     Shapes.reserve(Figures.size());
     Fills.reserve(Figures.size());
     int Top = Height();
@@ -250,7 +216,7 @@ void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
     for (const TRoundRectFigure& F : Figures) {
         Record(TFigureKind::RoundRect, Rect(F.X1, F.Y1, F.X2, F.Y2), F.W, F.H, F.Color);
         const TRoundRectRows& Rows = Shapes.emplace_back(F.X1, F.Y1, F.X2, F.Y2, F.W, F.H);
-        Fills.push_back(ToQRgb(F.Color));
+        Fills.push_back(ToPixel(F.Color));
         if (Rows.Top() < Rows.Bottom()) {
             Top = std::min(Top, std::max(Rows.Top(), 0));
             Bottom = std::max(Bottom, std::min(Rows.Bottom(), Height()));
@@ -319,28 +285,20 @@ void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
 void TCanvas::TextOut(int X, int Y, const std::string& Text)
 {
     FSurface.Use();
-    const QFont Font = ToQFont(FFont);
-    const QString S = QString::fromStdString(Text);
-    if (FRecorder) {
-        const QFontMetrics Metrics(Font);
-        Record(TFigureKind::Text, Rect(X, Y, X + Metrics.horizontalAdvance(S), Y + Metrics.height()), 0, 0,
-               FBrush.Color, &Text);
-    }
-    const QRgb Background = ToQRgb(FBrush.Color);
-    FSurface.DrawText(X, Y, Font, S, ToQRgb(FFont.Color()),
+    if (FRecorder)
+        Record(TFigureKind::Text, Rect(X, Y, X + TextWidth(Text), Y + TextHeight(Text)), 0, 0, FBrush.Color, &Text);
+    const TPixel Background = ToPixel(FBrush.Color);
+    FSurface.DrawText(X, Y, FFont, Text, ToPixel(FFont.Color()),
                       FBrush.Style == TBrushStyle::bsSolid ? &Background : nullptr);
     FSurface.NotifyChanged();
 }
 
-int TCanvas::TextWidth(const std::string& Text) const
-{
-    return QFontMetrics(ToQFont(FFont)).horizontalAdvance(QString::fromStdString(Text));
-}
+int TCanvas::TextWidth(const std::string& Text) const { return BackendTextWidth(FFont, Text); }
 
 int TCanvas::TextHeight(const std::string& Text) const
 {
     (void)Text;
-    return QFontMetrics(ToQFont(FFont)).height();
+    return BackendTextHeight(FFont);
 }
 
 TBitmap::TBitmap(int Width, int Height)

@@ -1,15 +1,13 @@
 #include "Surface.h"
 
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QPainter>
 #include <algorithm>
-#include <array>
-#include <cmath>
+#include <climits>
 #include <cstdio>
-#include <cstring>
+#include <new>
 #include <unistd.h>
 #include <utility>
+
+#include "Backend.h"
 
 namespace {
 
@@ -41,27 +39,22 @@ TOutOfMemoryHandler SetOutOfMemoryHandler(TOutOfMemoryHandler Handler)
 
 TSurface::TSurface(int Width, int Height, int Scale) : FScale(std::max(Scale, 1)) { Resize(Width, Height); }
 
-int TSurface::DeviceScale()
-{
-    if (!qGuiApp)
-        return 1;
-    return std::max(1, static_cast<int>(std::ceil(qGuiApp->devicePixelRatio())));
-}
+int TSurface::DeviceScale() { return std::max(1, BackendDeviceScale()); }
 
 void TSurface::Resize(int Width, int Height)
 {
     FWidth = std::max(Width, 0);
     FHeight = std::max(Height, 0);
-    Image = QImage();
+    FBits.reset();
     FRealized = false;
-    FUniform = qRgba(0, 0, 0, 0);
+    FUniform = TransparentPixel;
 }
 
-void TSurface::Clear(QRgb Value)
+void TSurface::Clear(TPixel Value)
 {
     // A surface that has its image keeps it: the next paint draws on it again.
     if (FRealized)
-        Image.fill(Value);
+        std::fill(FBits.get(), FBits.get() + static_cast<std::size_t>(DeviceWidth()) * DeviceHeight(), Value);
     else
         FUniform = Value;
 }
@@ -70,21 +63,25 @@ bool TSurface::Realize()
 {
     if (FRealized)
         return true;
-    const int DeviceWidth = FWidth * FScale;
-    const int DeviceHeight = FHeight * FScale;
-    Image = QImage(DeviceWidth, DeviceHeight, QImage::Format_ARGB32_Premultiplied);
-    if (Image.isNull()) {
-        if (DeviceWidth > 0 && DeviceHeight > 0)
-            OutOfMemory(DeviceWidth, DeviceHeight);
+    const long long W = static_cast<long long>(FWidth) * FScale;
+    const long long H = static_cast<long long>(FHeight) * FScale;
+    if (W <= 0 || H <= 0)
+        return false;
+    // The window systems blit a row with 32-bit arithmetic on its bits: a
+    // wider row cannot be shown, however much memory there is.
+    if (W <= (INT_MAX - 31) / 32)
+        FBits.reset(new (std::nothrow) TPixel[static_cast<std::size_t>(W * H)]);
+    if (!FBits) {
+        OutOfMemory(static_cast<int>(std::min<long long>(W, INT_MAX)),
+                    static_cast<int>(std::min<long long>(H, INT_MAX)));
         return false;
     }
-    Image.setDevicePixelRatio(FScale);
-    Image.fill(FUniform);
     FRealized = true;
+    std::fill(FBits.get(), FBits.get() + W * H, FUniform);
     return true;
 }
 
-void TSurface::FillSpan(int Y, int Left, int Right, QRgb Value)
+void TSurface::FillSpan(int Y, int Left, int Right, TPixel Value)
 {
     if (Y < 0 || Y >= FHeight)
         return;
@@ -95,7 +92,7 @@ void TSurface::FillSpan(int Y, int Left, int Right, QRgb Value)
     if (Left >= Right || (!FRealized && Value == FUniform) || !Realize())
         return;
     for (int Row = Y * FScale; Row < (Y + 1) * FScale; ++Row) {
-        auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Row));
+        TPixel* Line = FBits.get() + static_cast<std::size_t>(Row) * DeviceWidth();
         std::fill(Line + Left * FScale, Line + Right * FScale, Value);
     }
 }
@@ -108,42 +105,30 @@ void TSurface::FillRow(int Y, const std::vector<TRowFill>& Fills)
     if ((!FRealized && std::all_of(Fills.begin(), Fills.end(), Uniform)) || !Realize())
         return;
     for (int Row = Y * FScale; Row < (Y + 1) * FScale; ++Row) {
-        auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Row));
+        TPixel* Line = FBits.get() + static_cast<std::size_t>(Row) * DeviceWidth();
         for (const TRowFill& F : Fills)
             std::fill(Line + F.Left * FScale, Line + F.Right * FScale, F.Value);
     }
 }
 
-void TSurface::SetPixel(int X, int Y, QRgb Value)
+void TSurface::SetPixel(int X, int Y, TPixel Value)
 {
     if (Contains(X, Y))
         FillSpan(Y, X, X + 1, Value);
 }
 
-QRgb TSurface::Pixel(int X, int Y) const
+TPixel TSurface::Pixel(int X, int Y) const
 {
     if (!Contains(X, Y))
-        return 0;
+        return TransparentPixel;
     if (!FRealized)
         return FUniform;
-    return reinterpret_cast<const QRgb*>(Image.constScanLine(Y * FScale))[X * FScale];
+    return FBits[static_cast<std::size_t>(Y) * FScale * DeviceWidth() + static_cast<std::size_t>(X) * FScale];
 }
 
-void TSurface::DrawText(int X, int Y, const QFont& Font, const QString& Text, QRgb Color, const QRgb* Background)
+void TSurface::DrawText(int X, int Y, const TFont& Font, const std::string& Text, TPixel Color,
+                        const TPixel* Background)
 {
-    if (!Realize())
-        return;
-    const QFontMetrics Metrics(Font);
-    QPainter Painter(&Image);
-    if (Background)
-        Painter.fillRect(X, Y, Metrics.horizontalAdvance(Text), Metrics.height(), QColor(*Background));
-    Painter.setFont(Font);
-    Painter.setPen(QColor(Color));
-    Painter.drawText(QPoint(X, Y + Metrics.ascent()), Text);
-}
-
-QRgb ToQRgb(TColor Color)
-{
-    const TColor C = ColorToRGB(Color);
-    return qRgb(GetRValue(C), GetGValue(C), GetBValue(C));
+    if (Realize())
+        BackendDrawText(*this, X, Y, Font, Text, Color, Background);
 }

@@ -4,15 +4,17 @@
 // transparent where they draw nothing. Until something is drawn on it beyond
 // a clearing, a surface is one colour and holds no image at all: a new size is
 // transparent, a window that only fills with its colour never needs pixels.
-// Platform-private: only the platform's sources include Qt.
-#include <QImage>
+// Platform-private: the toolkit and its backends draw on it.
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Colors.h"
+#include "Pixel.h"
 
-class QFont;
-class QString;
+class TFont;
 
 // Told when the pixels behind a canvas, Width x Height device pixels, cannot
 // be allocated; nothing is drawn there and the canvas stays as it was. Unset
@@ -29,7 +31,7 @@ public:
     TSurface(int Width, int Height, int Scale = DeviceScale());
     // A new size starts transparent; the owner repaints it.
     void Resize(int Width, int Height);
-    void Clear(QRgb Value);
+    void Clear(TPixel Value);
     // Gives the surface its image now (drawing does so when first needed).
     // False when the pixels cannot be allocated: the out-of-memory handler
     // has been told, and the surface stays one colour with no image, so no
@@ -37,23 +39,23 @@ public:
     bool Realize();
     // Still one colour throughout, with no image: that colour.
     bool IsUniform() const { return !FRealized; }
-    QRgb UniformColor() const { return FUniform; }
+    TPixel UniformColor() const { return FUniform; }
     // Figures are given in logical pixels and fill whole device blocks.
-    void FillSpan(int Y, int Left, int Right, QRgb Value);
-    void SetPixel(int X, int Y, QRgb Value);
+    void FillSpan(int Y, int Left, int Right, TPixel Value);
+    void SetPixel(int X, int Y, TPixel Value);
     // Disjoint spans of row Y, each already within the surface, at once.
     struct TRowFill {
         int Left;
         int Right;
-        QRgb Value;
+        TPixel Value;
     };
     void FillRow(int Y, const std::vector<TRowFill>& Fills);
     // Text with its cell's top-left at (X, Y), in Color; with a Background the
-    // cell is filled with it first. Text is drawn at the device resolution,
-    // not in blocks.
-    void DrawText(int X, int Y, const QFont& Font, const QString& Text, QRgb Color, const QRgb* Background);
+    // cell is filled with it first. Text is drawn by the backend at the device
+    // resolution, not in blocks.
+    void DrawText(int X, int Y, const TFont& Font, const std::string& Text, TPixel Color, const TPixel* Background);
     // The logical pixel (X, Y): the top-left device pixel of its block.
-    QRgb Pixel(int X, int Y) const;
+    TPixel Pixel(int X, int Y) const;
     bool Contains(int X, int Y) const { return X >= 0 && Y >= 0 && X < FWidth && Y < FHeight; }
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
@@ -74,9 +76,13 @@ public:
     // covers every screen (1 before the toolkit is up).
     static int DeviceScale();
 
-    // Device pixels, with the scale as its device pixel ratio, so that a
-    // QPainter on it works in logical pixels; null while uniform.
-    QImage Image;
+    // The device pixels, row after row, DeviceWidth() to a row; null while
+    // uniform.
+    bool HasPixels() const { return FBits != nullptr; }
+    TPixel* Bits() { return FBits.get(); }
+    const TPixel* Bits() const { return FBits.get(); }
+    int DeviceWidth() const { return FWidth * FScale; }
+    int DeviceHeight() const { return FHeight * FScale; }
     // Told after every drawing operation, so the screen can follow.
     std::function<void()> Changed;
     // Asked before every drawing operation and read, so that a paint its
@@ -88,8 +94,6 @@ private:
     int FHeight = 0;
     int FScale = 1;
     bool FRealized = false;
-    QRgb FUniform = 0;
+    TPixel FUniform = TransparentPixel;
+    std::unique_ptr<TPixel[]> FBits;
 };
-
-// Opaque RGB of a colour value, system colours resolved.
-QRgb ToQRgb(TColor Color);

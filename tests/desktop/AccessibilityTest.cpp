@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "ControlImpl.h"
 #include "ControlWidget.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -47,7 +46,7 @@ protected:
 
     void SetUp() override
     {
-        QAccessibleInterface* Root = QAccessible::queryAccessibleInterface(Form1->Impl().Widget.data());
+        QAccessibleInterface* Root = QAccessible::queryAccessibleInterface(WidgetOf(*Form1));
         ASSERT_NE(Root, nullptr);
         Walk(Root, Tree);
     }
@@ -103,7 +102,7 @@ TEST_F(AccessibilityTest, EachControlHasItsNameAndRole)
         ASSERT_EQ(Found.size(), 1u);
         EXPECT_EQ(Found[0]->Role, C.Role);
         // Automation clicks where the tree says the control is.
-        QWidget* Widget = C.Control->Impl().Widget;
+        QWidget* Widget = WidgetOf(*C.Control);
         EXPECT_EQ(Found[0]->Interface->rect(), QRect(Widget->mapToGlobal(QPoint(0, 0)), Widget->size()));
     }
     // Lines and points, once in the well's panel and once in the score box.
@@ -132,7 +131,7 @@ TEST_F(AccessibilityTest, PressingJugarByNameStartsAGameAndLabelsFollow)
     EXPECT_TRUE(Form1->Timer1->Enabled());
 
     // The level label's text changed with the new game; its name did too.
-    QAccessibleInterface* Level = QAccessible::queryAccessibleInterface(Form1->Label1->Impl().Widget.data());
+    QAccessibleInterface* Level = QAccessible::queryAccessibleInterface(WidgetOf(*Form1->Label1));
     ASSERT_NE(Level, nullptr);
     EXPECT_EQ(Level->text(QAccessible::Name).toStdString(), Form1->Label1->Caption());
     EXPECT_NE(Form1->Label1->Caption(), "Nivel 1");

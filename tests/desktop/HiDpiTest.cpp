@@ -9,9 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "ControlImpl.h"
 #include "ControlWidget.h"
-#include "Surface.h"
+#include "QtSurface.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -78,9 +77,9 @@ TEST(HiDpi, FiguresFillWholeBlocksAndReadBackLogically)
         SCOPED_TRACE(Case.Name);
         TBitmap Bitmap(32, 24);
         ASSERT_EQ(Bitmap.Surface().Scale(), 2);
-        ASSERT_EQ(Bitmap.Surface().Image.size(), QSize(64, 48));
+        ASSERT_EQ(ImageOf(Bitmap.Surface()).size(), QSize(64, 48));
         Case.Draw(Bitmap.Canvas());
-        const QImage& Image = Bitmap.Surface().Image;
+        const QImage Image = ImageOf(Bitmap.Surface());
         int Drawn = 0;
         for (int Y = 0; Y < 24; ++Y) {
             for (int X = 0; X < 32; ++X) {
@@ -91,7 +90,7 @@ TEST(HiDpi, FiguresFillWholeBlocksAndReadBackLogically)
                     EXPECT_EQ(qAlpha(Device), 0);
                 } else {
                     ++Drawn;
-                    EXPECT_EQ(Device, ToQRgb(Logical));
+                    EXPECT_EQ(Device, ToPixel(Logical));
                 }
             }
         }
@@ -113,7 +112,7 @@ TEST(HiDpi, TextIsDrawnAtDeviceResolution)
     int Finer = 0;
     for (int Y = 0; Y < 20; ++Y) {
         for (int X = 0; X < 80; ++X)
-            Finer += !BlockIsUniform(Bitmap.Surface().Image, 2, X, Y);
+            Finer += !BlockIsUniform(ImageOf(Bitmap.Surface()), 2, X, Y);
     }
     EXPECT_GT(Finer, 20);
     // Measurements stay logical, as the stored layouts expect.
@@ -128,7 +127,7 @@ TEST(HiDpi, MainWindowIsTwiceAsLargeAndCrispOutsideItsTexts)
         Application->CreateForm(Form2);
     }
     TForm1& F = *Form1;
-    QWidget* Widget = F.Impl().Widget;
+    QWidget* Widget = WidgetOf(F);
     EXPECT_EQ(F.Width(), 434);
     EXPECT_EQ(F.Height(), 408);
 
@@ -201,7 +200,7 @@ TEST(HiDpi, DragAreaAndShapeStayInLogicalPixels)
     }
     const TRegion* Shape = F.WindowRegion();
     ASSERT_NE(Shape, nullptr);
-    QWidget* Widget = F.Impl().Widget;
+    QWidget* Widget = WidgetOf(F);
     EXPECT_TRUE(Widget->mask().contains(QPoint(144, 15)));
     EXPECT_FALSE(Widget->mask().contains(QPoint(340, 49)));
     EXPECT_EQ(Widget->mask().boundingRect(), QRect(0, 0, 433, 405));

@@ -15,7 +15,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "ControlImpl.h"
 #include "ControlWidget.h"
 #include "TestSupport.h"
 #include "Unit1.h"
@@ -42,7 +41,7 @@ int Count(const std::string& Text, const std::string& Pattern)
     return static_cast<int>(std::distance(std::sregex_iterator(Text.begin(), Text.end(), Re), std::sregex_iterator()));
 }
 
-QWidget* Window() { return Form1->Impl().Widget; }
+QWidget* Window() { return WidgetOf(*Form1); }
 
 }  // namespace
 

@@ -178,7 +178,11 @@ TEST(Canvas, RoundRectsDrawLikeOneRoundRectAfterAnother)
                 A.RoundRect(F.X1, F.Y1, F.X2, F.Y2, F.W, F.H);
             }
             B.RoundRects(Case.Figures);
-            ASSERT_EQ(OneByOne.Image, Together.Image) << Case.Name << " at scale " << Scale;
+            const auto Pixels = [](const TSurface& S) {
+                return S.HasPixels() ? std::vector<TPixel>(S.Bits(), S.Bits() + S.DeviceWidth() * S.DeviceHeight())
+                                     : std::vector<TPixel>();
+            };
+            ASSERT_TRUE(Pixels(OneByOne) == Pixels(Together)) << Case.Name << " at scale " << Scale;
             EXPECT_EQ(A.Brush().Color, B.Brush().Color) << Case.Name;
             const std::vector<TFigure> FA = TakeFigures(A);
             const std::vector<TFigure> FB = TakeFigures(B);

@@ -58,9 +58,9 @@ TEST(SurfaceAllocation, FailureIsToldAndNothingIsWritten)
     const TOutOfMemoryHandler Previous =
         SetOutOfMemoryHandler([&](int Width, int Height) { Told.emplace_back(Width, Height); });
     TSurface Surface(TooWide, 3, 2);
-    Surface.FillSpan(0, 0, 2, qRgb(255, 0, 0));
-    Surface.FillRow(1, {{0, 1, qRgb(0, 255, 0)}});
-    Surface.SetPixel(1, 2, qRgb(0, 0, 255));
+    Surface.FillSpan(0, 0, 2, PixelRGB(255, 0, 0));
+    Surface.FillRow(1, {{0, 1, PixelRGB(0, 255, 0)}});
+    Surface.SetPixel(1, 2, PixelRGB(0, 0, 255));
     TCanvas Canvas(Surface);
     Canvas.TextOut(0, 0, "Jugar");
     Canvas.Brush().Color = clRed;
@@ -68,8 +68,8 @@ TEST(SurfaceAllocation, FailureIsToldAndNothingIsWritten)
     SetOutOfMemoryHandler(Previous);
 
     EXPECT_TRUE(Surface.IsUniform());
-    EXPECT_TRUE(Surface.Image.isNull());
-    EXPECT_EQ(Surface.Pixel(0, 0), qRgba(0, 0, 0, 0));
+    EXPECT_FALSE(Surface.HasPixels());
+    EXPECT_EQ(Surface.Pixel(0, 0), TransparentPixel);
     ASSERT_FALSE(Told.empty());
     for (const auto& [Width, Height] : Told)
         EXPECT_EQ(std::make_pair(Width, Height), std::make_pair(2 * TooWide, 6));
@@ -80,10 +80,10 @@ TEST(SurfaceAllocation, AFittingSizeStillDraws)
     int Told = 0;
     const TOutOfMemoryHandler Previous = SetOutOfMemoryHandler([&](int, int) { ++Told; });
     TSurface Surface(3, 3, 2);
-    Surface.FillSpan(1, 0, 3, qRgb(255, 0, 0));
+    Surface.FillSpan(1, 0, 3, PixelRGB(255, 0, 0));
     SetOutOfMemoryHandler(Previous);
     EXPECT_EQ(Told, 0);
-    EXPECT_EQ(Surface.Pixel(2, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(Surface.Pixel(2, 1), PixelRGB(255, 0, 0));
 }
 
 // Shows a box and closes it once the screen has had time to draw it (its

@@ -10,8 +10,8 @@
 #include <QWindow>
 #include <map>
 
-#include "ControlImpl.h"
-#include "Surface.h"
+#include "ControlWidget.h"
+#include "QtSurface.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ Qt::MouseButton ToQt(TMouseButton Button)
 
 void SendMouse(TControl& Control, QEvent::Type Type, TMouseButton Button, int X, int Y)
 {
-    QWidget* Widget = Control.Impl().Widget;
+    QWidget* Widget = WidgetOf(Control);
     if (!Widget)
         return;
     const QPointF Local(X, Y);
@@ -39,7 +39,7 @@ void SendMouse(TControl& Control, QEvent::Type Type, TMouseButton Button, int X,
 
 void SendQtKey(TForm& Form, int Code, Qt::KeyboardModifiers Modifiers, const QString& Text, bool AutoRepeat)
 {
-    if (QWidget* Widget = Form.Impl().Widget) {
+    if (QWidget* Widget = WidgetOf(Form)) {
         QKeyEvent Event(QEvent::KeyPress, Code, Modifiers, Text, AutoRepeat);
         QApplication::sendEvent(Widget, &Event);
     }
@@ -49,7 +49,7 @@ void SendQtKey(TForm& Form, int Code, Qt::KeyboardModifiers Modifiers, const QSt
 
 void SendMouseEnter(TControl& Control)
 {
-    if (QWidget* Widget = Control.Impl().Widget) {
+    if (QWidget* Widget = WidgetOf(Control)) {
         QEnterEvent Event(QPointF(0, 0), QPointF(0, 0), Widget->mapToGlobal(QPointF(0, 0)));
         QApplication::sendEvent(Widget, &Event);
     }
@@ -57,7 +57,7 @@ void SendMouseEnter(TControl& Control)
 
 void SendMouseLeave(TControl& Control)
 {
-    if (QWidget* Widget = Control.Impl().Widget) {
+    if (QWidget* Widget = WidgetOf(Control)) {
         QEvent Event(QEvent::Leave);
         QApplication::sendEvent(Widget, &Event);
     }
@@ -122,8 +122,8 @@ void SetCursorPos(int X, int Y) { QCursor::setPos(X, Y); }
 
 bool WindowOwnedBy(TForm& Form, TForm& Owner)
 {
-    QWidget* Widget = Form.Impl().Widget;
-    QWidget* OwnerWidget = Owner.Impl().Widget;
+    QWidget* Widget = WidgetOf(Form);
+    QWidget* OwnerWidget = WidgetOf(Owner);
     return Widget && OwnerWidget && Widget->windowHandle() && OwnerWidget->windowHandle() &&
            Widget->windowHandle()->transientParent() == OwnerWidget->windowHandle() &&
            Widget->windowType() == Qt::Dialog;
@@ -133,11 +133,11 @@ std::unique_ptr<TBitmap> GrabWindow(TForm& Form)
 {
     auto Result = std::make_unique<TBitmap>(Form.Width(), Form.Height());
     Form.SettleSizes();
-    if (QWidget* Widget = Form.Impl().Widget) {
+    if (QWidget* Widget = WidgetOf(Form)) {
         // Render ignores the window's shape, so the picture shows the whole client area.
         const QRegion Mask = Widget->mask();
         Widget->clearMask();
-        QImage& Image = Result->Surface().Image;
+        QImage Image = ImageOf(Result->Surface());
         Image.fill(Qt::transparent);
         Widget->render(&Image);
         if (!Mask.isEmpty())
@@ -223,7 +223,7 @@ struct TFrameCounter::TImpl final : QObject {
 
 TFrameCounter::TFrameCounter(TForm& Form) : FImpl(std::make_unique<TImpl>())
 {
-    if (QWidget* Widget = Form.Impl().Widget)
+    if (QWidget* Widget = WidgetOf(Form))
         Widget->installEventFilter(FImpl.get());
 }
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "ControlImpl.h"
-#include "Surface.h"
+#include "QtSurface.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     if (!Surface)
         return;
     const bool Uniform = Surface->IsUniform();
-    if (Uniform ? qAlpha(Surface->UniformColor()) == 0 : Surface->Image.isNull())
+    if (Uniform ? PixelAlpha(Surface->UniformColor()) == 0 : !Surface->HasPixels())
         return;
     // The surface already holds device pixels; should the screen be denser
     // still, every pixel becomes a crisp square rather than a blur.
@@ -148,7 +148,7 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     if (Uniform)
         Painter.fillRect(Area, QColor::fromRgba(qUnpremultiply(Surface->UniformColor())));
     else
-        DrawInBands(Painter, Area, Surface->Image);
+        DrawInBands(Painter, Area, ImageOf(*Surface));
 }
 
 void TControlWidget::mousePressEvent(QMouseEvent* Event)
@@ -237,4 +237,76 @@ TControl* ControlOfWidget(QWidget* Widget)
     return Ours ? &Ours->Control() : nullptr;
 }
 
-QWidget* CreateControlWidget(TControl& Control) { return new TControlWidget(Control); }
+namespace {
+
+// A control's peer: its widget, which Qt may take away with a parent widget.
+class TWidgetPeer final : public TControlPeer {
+public:
+    explicit TWidgetPeer(TControl& Control) : FWidget(new TControlWidget(Control)) {}
+    ~TWidgetPeer() override { delete FWidget.data(); }
+    TWidgetPeer(const TWidgetPeer&) = delete;
+    TWidgetPeer& operator=(const TWidgetPeer&) = delete;
+
+    QWidget* Widget() const { return FWidget; }
+
+    void SetParent(TControlPeer* Parent) override
+    {
+        if (FWidget)
+            FWidget->setParent(Parent ? static_cast<TWidgetPeer*>(Parent)->Widget() : nullptr);
+    }
+    void Raise() override
+    {
+        if (FWidget)
+            FWidget->raise();
+    }
+    void StackUnder(TControlPeer& Sibling) override
+    {
+        if (QWidget* Other = static_cast<TWidgetPeer&>(Sibling).Widget(); FWidget && Other)
+            FWidget->stackUnder(Other);
+    }
+    void SetGeometry(int Left, int Top, int Width, int Height) override
+    {
+        if (!FWidget)
+            return;
+        if (FWidget->isWindow()) {
+            FWidget->move(Left, Top);
+            FWidget->resize(Width, Height);
+        } else {
+            FWidget->setGeometry(Left, Top, Width, Height);
+        }
+    }
+    void SetVisible(bool Visible) override
+    {
+        if (FWidget)
+            FWidget->setVisible(Visible);
+    }
+    void SetEnabled(bool Enabled) override
+    {
+        if (FWidget)
+            FWidget->setEnabled(Enabled);
+    }
+    bool IsWindow() const override { return FWidget && FWidget->isWindow(); }
+    void SetAccessibleName(const std::string& Name) override
+    {
+        if (FWidget)
+            FWidget->setAccessibleName(QString::fromStdString(Name));
+    }
+    void Update() override
+    {
+        if (FWidget)
+            FWidget->update();
+    }
+
+private:
+    QPointer<TControlWidget> FWidget;
+};
+
+}  // namespace
+
+std::unique_ptr<TControlPeer> CreateControlPeer(TControl& Control) { return std::make_unique<TWidgetPeer>(Control); }
+
+QWidget* WidgetOf(const TControl& Control)
+{
+    const auto* Peer = static_cast<const TWidgetPeer*>(const_cast<TControl&>(Control).Impl().Peer.get());
+    return Peer ? Peer->Widget() : nullptr;
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The on-screen side of a control: a Qt widget that shows the control's
 // surface and turns input into the control's own calls (a form's keys and
-// close requests through the control's virtual hooks). Platform-private.
+// close requests through the control's virtual hooks). Qt backend only.
 #include <QWidget>
 
 #include "Controls.h"
@@ -29,3 +29,5 @@ private:
 
 // The control a widget shows, if it is one of ours.
 TControl* ControlOfWidget(QWidget* Widget);
+// The widget that shows a control; null once it is gone.
+QWidget* WidgetOf(const TControl& Control);

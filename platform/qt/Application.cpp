@@ -35,7 +35,7 @@ TForm* FormOfWidget(QWidget* Widget)
 QWidget* GameWidget()
 {
     TForm* Main = Application->MainForm();
-    return Main ? Main->Impl().Widget.data() : nullptr;
+    return Main ? WidgetOf(*Main) : nullptr;
 }
 
 // Presses where a form answers HTCAPTION drag the window: through the system

@@ -1,0 +1,28 @@
+#pragma once
+// A surface's pixels as a Qt image: the same memory, no copy, its device
+// pixel ratio the surface's scale, so that a painter on it works in logical
+// pixels. Null while the surface is uniform. Qt backend only.
+#include <QImage>
+
+#include "Surface.h"
+
+inline QImage ImageOf(TSurface& Surface)
+{
+    if (!Surface.HasPixels())
+        return QImage();
+    QImage Image(reinterpret_cast<uchar*>(Surface.Bits()), Surface.DeviceWidth(), Surface.DeviceHeight(),
+                 static_cast<qsizetype>(Surface.DeviceWidth()) * 4, QImage::Format_ARGB32_Premultiplied);
+    Image.setDevicePixelRatio(Surface.Scale());
+    return Image;
+}
+
+// Read-only: the image refers to the pixels without being able to write them.
+inline const QImage ImageOf(const TSurface& Surface)
+{
+    if (!Surface.HasPixels())
+        return QImage();
+    QImage Image(reinterpret_cast<const uchar*>(Surface.Bits()), Surface.DeviceWidth(), Surface.DeviceHeight(),
+                 static_cast<qsizetype>(Surface.DeviceWidth()) * 4, QImage::Format_ARGB32_Premultiplied);
+    Image.setDevicePixelRatio(Surface.Scale());
+    return Image;
+}
