@@ -30,6 +30,12 @@ DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null
 created=$(cd "$stage" && find . -mindepth 1 -type d | sed 's|^\.||' |
   while IFS= read -r d; do [ -d "$destdir$d" ] || echo "$destdir$d"; done)
 paths=$(cd "$stage" && find . ! -type d | sed 's|^\.||' | sort)
+# DESTDIR itself, and the folders above it, when the install makes them.
+d=$destdir
+while [ -n "$d" ] && [ "$d" != / ] && [ ! -d "$d" ]; do
+  created=$(printf '%s\n%s\n' "$created" "$d")
+  d=$(dirname "$d")
+done
 
 # A record of an install elsewhere is replaced: that install stays as it is,
 # and uninstalling it is no longer this build's to do.

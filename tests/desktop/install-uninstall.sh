@@ -31,15 +31,24 @@ if [ "$(id -u)" = 0 ]; then
   chown -R nobody:nogroup "$work"
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
-# run EXPECTED_STATUS make-arguments...: make in the source tree as the user;
-# leaves its standard error in $err.
+# run EXPECTED_STATUS make-arguments...: make in the source tree as the user,
+# whose recipe must end with EXPECTED_STATUS (make itself then exits with 2
+# and adds its own line, which is taken off); leaves the recipe's standard
+# error in $err.
 err=$work/stderr
 run() {
-  local want=$1 status=0
+  local want=$1 status=0 made
   shift
   "${as_user[@]}" env -i PATH="$PATH" HOME="$home" make -s -C "$src" "$@" BUILD="$copy" \
-    >"$work/stdout" 2>"$err" || status=$?
-  [ $status = "$want" ] || fail "make $* exited with $status, not $want:"$'\n'"$(cat "$work/stdout" "$err")"
+    >"$work/stdout" 2>"$work/make-stderr" || status=$?
+  made=$(grep '^make: \*\*\* ' "$work/make-stderr" || true)
+  grep -v '^make: \*\*\* ' "$work/make-stderr" >"$err" || true
+  if [ "$want" = 0 ]; then
+    [ $status = 0 ] || fail "make $* exited with $status:"$'\n'"$(cat "$work/stdout" "$work/make-stderr")"
+  else
+    [ $status = 2 ] && [[ $made == *"] Error $want" ]] ||
+      fail "make $* did not fail with status $want (make: $status, $made):"$'\n'"$(cat "$work/stdout" "$work/make-stderr")"
+  fi
 }
 installed() { # the twelve files under a root
   local r=$1
