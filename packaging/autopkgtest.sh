@@ -35,9 +35,11 @@ fi
 # from the caller's range in /etc/subuid. Root has no such range and needs no
 # user namespace: it gets a private mount namespace only, through a wrapper
 # that drops the mapping options. Either way the mounts vanish with the run.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 if [ "$(id -u)" = 0 ]; then
-  shim=$(mktemp -d)
-  trap 'rm -rf "$shim"' EXIT
+  shim=$scratch/bin
+  mkdir -p "$shim"
   cat >"$shim/unshare" <<'SH'
 #!/bin/sh
 for a in "$@"; do
@@ -51,11 +53,15 @@ SH
 fi
 
 rm -rf "$results"
-# The tests come from the working tree (a built tree: nothing is rebuilt);
-# -U brings the root's package lists up to date before the dependencies are
-# installed from the mirror.
+# The tests come from the working tree's debian/, alone: they read nothing
+# else, and autopkgtest copies the tree it is given into the root. Given as a
+# built tree (the trailing //), nothing is rebuilt. -U brings the root's
+# package lists up to date before the tests' dependencies are installed from
+# the mirror.
+mkdir -p "$scratch/tree"
+cp -a "$src/debian" "$scratch/tree/"
 status=0
-autopkgtest --output-dir "$results" -U "$@" "$deb" "$src//" -- unshare --tarball "$tarball" || status=$?
+autopkgtest --output-dir "$results" -U "$@" "$deb" "$scratch/tree//" -- unshare --tarball "$tarball" || status=$?
 echo "autopkgtest: summary (status $status):"
 cat "$results/summary" 2>/dev/null || true
 exit $status
