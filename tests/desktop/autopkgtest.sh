@@ -25,6 +25,7 @@ done
 
 # A broken install: the package without its program.
 rm -rf "$work/broken"
+mkdir -p "$work/broken"
 dpkg-deb -R "$deb" "$work/broken/tree"
 rm "$work/broken/tree/usr/games/galdrix"
 sed -i '/ usr\/games\/galdrix$/d' "$work/broken/tree/DEBIAN/md5sums"
