@@ -27,19 +27,23 @@ namespace {
 
 // The faces of the stored layouts, and what stands in for them here: the
 // wide faces by DejaVu Sans, the narrow "MS Sans Serif" by Liberation Sans,
-// whose widths are close enough for the stored label positions. Package:
-// the Debian package that installs the face.
+// whose widths are close enough for the stored label positions.
 struct TFaceMap {
     std::string_view Stored;
     const char* Installed;
-    const char* Package;
 };
 constexpr std::array<TFaceMap, 4> Faces{{
-    {"System", "DejaVu Sans", "fonts-dejavu-core"},
-    {"Verdana", "DejaVu Sans", "fonts-dejavu-core"},
-    {"MS Sans Serif", "Liberation Sans", "fonts-liberation2"},
-    {"Tahoma", "DejaVu Sans", "fonts-dejavu-core"},
+    {"System", "DejaVu Sans"},
+    {"Verdana", "DejaVu Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Tahoma", "DejaVu Sans"},
 }};
+
+// The Debian package that installs each face above.
+const char* PackageOf(std::string_view Installed)
+{
+    return Installed == "Liberation Sans" ? "fonts-liberation2" : "fonts-dejavu-core";
+}
 
 QFont ToQFont(const TFont& Font)
 {
@@ -364,6 +368,6 @@ std::vector<TInstalledFace> InstalledFaces()
     for (const auto& Face : Faces)
         if (std::none_of(Result.begin(), Result.end(),
                          [&](const TInstalledFace& F) { return std::string_view(F.Family) == Face.Installed; }))
-            Result.push_back({Face.Installed, Face.Package});
+            Result.push_back({Face.Installed, PackageOf(Face.Installed)});
     return Result;
 }

@@ -5,9 +5,12 @@
 # opened with "?" and closed with Escape, then QUIET seconds (default 60) of
 # nothing. Measured each round: resident memory before the flood and after
 # the quiet, and how long "?" took to show the About window. At the end "X"
-# must close the game. Fails when resident memory after a round's quiet
-# lies more than FLOOD_SLACK_KB (default 1024) above its value before the
-# first flood, or when "?" or "X" takes more than ANSWER_MS (default 1000)
+# must close the game. The baseline is taken after a warm-up (a game played
+# to its end with a short flood, its box dismissed, the About window shown
+# once), so that what the toolkit builds once for a box, the About window
+# and its fonts is not counted as growth. Fails when resident memory after a
+# round's quiet lies more than FLOOD_SLACK_KB (default 1024) above the
+# baseline, or when "?" or "X" takes more than ANSWER_MS (default 1000)
 # after the quiet. Not part of `make test`: `make soak-flood`.
 #   flood.sh PROGRAM [ROUNDS] [OUT_DIR]
 set -euo pipefail
@@ -28,12 +31,14 @@ x_name=soak-flood
 x_start 1280x1024
 export XDG_RUNTIME_DIR=$x_dir/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-X_WAIT=${X_WAIT:-600}
+# Under a flood the game may take minutes to work through what was sent.
+X_WAIT=${FLOOD_WAIT:-600}
 
 "$exe" >"$out/galdrix.log" 2>&1 &
 game=$!
 x_track "$game"
 main=$(x_wait_window "$game")
+start_rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$game/status")
 x_geometry "$main"
 jugar_x=$((X + 214)) jugar_y=$((Y + 386))
 about_x=$((X + 309)) close_x=$((X + 370)) title_y=$((Y + 15))
@@ -41,6 +46,9 @@ about_x=$((X + 309)) close_x=$((X + 370)) title_y=$((Y + 15))
 well_x=$((X + 120)) well_y=$((Y + 200))
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$game/status"; }
+# What the resident memory is made of: the heap and other private memory,
+# pages of mapped files (libraries, fonts), shared memory (window images).
+parts() { awk '/^Rss(Anon|File|Shmem):/ { printf "%s%s %s kB", sep, substr($1, 4, length($1) - 4), $2; sep = ", " }' "/proc/$game/status"; }
 ms() { date +%s%3N; }
 # Windows of the game besides the main one: the About window or a box.
 others() {
@@ -68,9 +76,22 @@ for ((i = 0; i < keys_per_round / 1000; i++)); do
   echo "$line" >>"$script"
 done
 
+# The warm-up: the same steps, a fiftieth of the flood.
+xdotool mousemove "$jugar_x" "$jugar_y" click 1
+xdotool windowfocus "$main" 2>/dev/null || true
+xdotool key --delay 0 $(for ((i = 0; i < 1000; i++)); do echo "${keys[RANDOM % 5]}"; done)
+xdotool mousemove "$well_x" "$well_y" click --repeat 200 --delay 0 1
+x_wait_until "the warm-up's box dismissed" dismiss
+xdotool mousemove "$about_x" "$title_y" click 1
+x_wait_until "the About window in the warm-up" about_shown
+xdotool key Escape
+x_wait_until "the About window closed" no_others
+warm=$(rss)
+sleep "$quiet"
 before=$(rss)
+echo "soak-flood: VmRSS at the start $start_rss kB, after the warm-up $warm kB, after its quiet $before kB ($(parts))" | tee "$out/flood.log"
 echo "soak-flood: $rounds rounds of $keys_per_round keys and $clicks_per_round clicks, $quiet s quiet; VmRSS before: $before kB" |
-  tee "$out/flood.log"
+  tee -a "$out/flood.log"
 worst=0
 for ((r = 1; r <= rounds; r++)); do
   xdotool mousemove "$jugar_x" "$jugar_y" click 1
@@ -98,7 +119,7 @@ for ((r = 1; r <= rounds; r++)); do
   about_after_quiet=$(($(ms) - t))
   xdotool key Escape
   x_wait_until "the About window closed" no_others
-  echo "round $r: sent in $sent ms; VmRSS $flooded kB after the flood, $settled kB after $quiet s quiet ($((settled - before)) kB above the start); \"?\" answered in $about_after_flood ms after the flood, $about_after_quiet ms after the quiet" |
+  echo "round $r: sent in $sent ms; VmRSS $flooded kB after the flood, $settled kB after $quiet s quiet ($((settled - before)) kB above the start: $(parts)); \"?\" answered in $about_after_flood ms after the flood, $about_after_quiet ms after the quiet" |
     tee -a "$out/flood.log"
   ((settled - before > worst)) && worst=$((settled - before))
   ((about_after_quiet <= answer_ms)) || x_fail "\"?\" took $about_after_quiet ms after the quiet of round $r"
