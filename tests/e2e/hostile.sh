@@ -225,15 +225,8 @@ read_stderr
 expect "ulimit -u 1" 1 "galdrix: cannot start a thread (Resource temporarily unavailable); ulimit -u is 1"
 
 # A stack far too small for the font library: a line, not a bare SIGSEGV.
-# The sanitizers' frames are several times larger and their run-time meets
-# the limit before the program does, so there the case is left to the plain
-# build.
-if [ -n "$sanitize" ]; then
-  echo "hostile: skipped ulimit -s 64: the sanitizer run-time cannot start on so small a stack"
-else
-  run "-s 64" --
-  expect "ulimit -s 64" 1 "galdrix: out of stack while starting (ulimit -s is 64)"
-fi
+run "-s 64" --
+expect "ulimit -s 64" 1 "galdrix: out of stack while starting (ulimit -s is 64)"
 
 # A server that wants a cookie: a wrong one and a missing file are named as
 # the refused authorisation, with the file that was offered.
