@@ -140,6 +140,16 @@ soak-rss: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target galdrix -j $(JOBS)
 	bash tests/soak/rss.sh $(BUILD)/window/galdrix $(SOAK_MINUTES) $(BUILD)/soak-rss
 
+# Rounds of input floods (FLOOD_ROUNDS, default 3: 50,000 keys and 10,000
+# clicks at full speed, the About window, a minute of quiet) against the real
+# program on its own Xvfb; resident memory must come back within 1 MB and
+# "?" and "X" answer within a second (tests/soak/flood.sh).
+FLOOD_ROUNDS ?= 3
+.PHONY: soak-flood
+soak-flood: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target galdrix -j $(JOBS)
+	bash tests/soak/flood.sh $(BUILD)/window/galdrix $(FLOOD_ROUNDS) $(BUILD)/soak-flood
+
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DGALDRIX_BENCH=ON -DGALDRIX_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)

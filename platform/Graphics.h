@@ -71,6 +71,14 @@ private:
     TColor FColor = clWindowText;
 };
 
+// The installed faces that stand in for the stored layouts' ones, each once,
+// with the Debian package that provides it.
+struct TInstalledFace {
+    const char* Family;
+    const char* Package;
+};
+std::vector<TInstalledFace> InstalledFaces();
+
 enum class TFigureKind { FillRect, RoundRect, Line, Pixel, Text };
 
 // One drawn figure as recorded: EllipseW/H only for RoundRect, Text only for

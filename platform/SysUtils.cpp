@@ -1,5 +1,8 @@
 #include "SysUtils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -201,4 +204,21 @@ std::string EscapeText(std::string_view Text, bool KeepNewlines)
         ++I;
     }
     return Result;
+}
+
+int OpenStandardDescriptors()
+{
+    int Closed = 0;
+    for (int Fd = 0; Fd <= 2; ++Fd) {
+        if (fcntl(Fd, F_GETFD) != -1)
+            continue;
+        Closed |= 1 << Fd;
+        // open returns the lowest free descriptor, which is this one.
+        const int Null = open("/dev/null", Fd == 0 ? O_RDONLY : O_WRONLY);
+        if (Null >= 0 && Null != Fd) {
+            dup2(Null, Fd);
+            close(Null);
+        }
+    }
+    return Closed;
 }
