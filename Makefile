@@ -44,27 +44,54 @@ run: deps $(BUILD)/CMakeCache.txt
 	./$(BUILD)/window/galdrix
 
 # Installs the program, its manual page, launcher, AppStream data and icons
-# under PREFIX (DESTDIR is honoured); `make uninstall` removes what the last
-# install put there. `make package` builds the Debian package from debian/
-# with dpkg-buildpackage, working on a copy of the tree, and leaves the .deb
-# in $(BUILD)/.
+# under PREFIX, staged under DESTDIR when that is set; `make uninstall`
+# removes what the last install put there and the folders it created, and
+# nothing when the files on disk are no longer the ones it installed.
+# `make package` builds the Debian package from debian/ with
+# dpkg-buildpackage, working on a copy of the tree, and leaves the .deb in
+# $(BUILD)/.
 PREFIX ?= /usr/local
 .PHONY: install uninstall package
 
 # Installs what `make build` built and nothing else: no package manager, no
 # compiler, so that `sudo make install` runs nothing as root but the copy.
 install:
-	@[ -x $(BUILD)/window/galdrix ] || { echo "install: nothing built in $(BUILD)/; run 'make build' first" >&2; exit 1; }
-	cmake --install $(BUILD) --prefix $(PREFIX)
-	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+	@DESTDIR="$(DESTDIR)" bash packaging/install.sh $(BUILD) $(PREFIX)
 
 uninstall:
-	@[ -f $(BUILD)/installed-files.txt ] || { echo "uninstall: nothing installed from $(BUILD)"; exit 1; }
-	xargs -d '\n' rm -fv < $(BUILD)/installed-files.txt
-	rm -f $(BUILD)/installed-files.txt
+	@bash packaging/uninstall.sh $(BUILD)
 
-package: deps
+# Only what building the package needs: its Build-Depends and
+# dpkg-buildpackage.
+package:
+	@bash scripts/install-deps.sh package
 	bash packaging/build-deb.sh $(BUILD) $(JOBS)
+
+# Releases. `make dist` writes $(BUILD)/galdrix-VERSION.tar.xz from the last
+# commit (every tracked file but debian/; the same commit gives the same
+# bytes) and the galdrix_VERSION.orig.tar.xz link Debian looks for.
+# `make source-package` builds the Debian source package from that tarball
+# and debian/ of the same commit: .dsc, .debian.tar.xz and _source.changes.
+.PHONY: dist source-package autopkgtest
+dist:
+	@bash scripts/install-deps.sh release
+	bash packaging/dist.sh $(BUILD)
+
+source-package:
+	@bash scripts/install-deps.sh release
+	bash packaging/source-package.sh $(BUILD)
+
+# The package's own tests (debian/tests/) against the .deb `make package`
+# built (built first when there is none), in a throw-away Debian 12 root: autopkgtest's unshare runner over a
+# minimal root that debootstrap makes once from MIRROR and keeps in
+# $(BUILD)/autopkgtest/. Nothing is installed on this machine; the packages
+# the tests need come from MIRROR into the throw-away root.
+MIRROR ?= http://deb.debian.org/debian
+AUTOPKGTEST_DEB = $(BUILD)/galdrix_$(shell dpkg-parsechangelog -S Version 2>/dev/null)_$(shell dpkg --print-architecture).deb
+autopkgtest:
+	@bash scripts/install-deps.sh autopkgtest
+	@[ -f $(AUTOPKGTEST_DEB) ] || $(MAKE) package
+	MIRROR=$(MIRROR) bash packaging/autopkgtest.sh $(AUTOPKGTEST_DEB) $(BUILD)/autopkgtest $(BUILD)/autopkgtest/results
 
 # The plain build first, then the layout and static-analysis check, then the
 # same suite again under ASan + UBSan, then a compile-only Release build with
@@ -112,6 +139,16 @@ SOAK_MINUTES ?= 60
 soak-rss: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target galdrix -j $(JOBS)
 	bash tests/soak/rss.sh $(BUILD)/window/galdrix $(SOAK_MINUTES) $(BUILD)/soak-rss
+
+# Rounds of input floods (FLOOD_ROUNDS, default 3: 50,000 keys and 10,000
+# clicks at full speed, the About window, a minute of quiet) against the real
+# program on its own Xvfb; resident memory must come back within 1 MB and
+# "?" and "X" answer within a second (tests/soak/flood.sh).
+FLOOD_ROUNDS ?= 3
+.PHONY: soak-flood
+soak-flood: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target galdrix -j $(JOBS)
+	bash tests/soak/flood.sh $(BUILD)/window/galdrix $(FLOOD_ROUNDS) $(BUILD)/soak-flood
 
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DGALDRIX_BENCH=ON -DGALDRIX_TESTS=OFF

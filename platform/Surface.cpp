@@ -23,14 +23,20 @@ void OutOfMemory(int Width, int Height)
         Handler(Width, Height);
         return;
     }
-    std::fprintf(stderr, "galdrix: not enough memory for %d × %d pixels\n", Width, Height);
+    NotEnoughMemory(Width, Height);
+}
+
+}  // namespace
+
+void NotEnoughMemory(int Width, int Height)
+{
+    std::fflush(stderr);
+    std::fprintf(stderr, "galdrix: not enough memory for a %d × %d window\n", Width, Height);
     std::fflush(stderr);
     // From inside a paint, with the toolkit mid-way through it: running the
     // destructors of everything on the way out could touch what failed.
     _exit(1);
 }
-
-}  // namespace
 
 TOutOfMemoryHandler SetOutOfMemoryHandler(TOutOfMemoryHandler Handler)
 {

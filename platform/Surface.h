@@ -22,6 +22,8 @@ class TFont;
 // Returns the handler it replaces.
 using TOutOfMemoryHandler = std::function<void(int Width, int Height)>;
 TOutOfMemoryHandler SetOutOfMemoryHandler(TOutOfMemoryHandler Handler);
+// That one line, for a window of Width x Height device pixels, and the end.
+[[noreturn]] void NotEnoughMemory(int Width, int Height);
 
 class TSurface {
 public:

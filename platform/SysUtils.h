@@ -42,3 +42,9 @@ void SetFixedRandomize(std::optional<std::uint32_t> Seed);
 // a user typed or the environment holds can never drive the terminal.
 // KeepNewlines leaves "\n" as it is, for messages of several lines.
 std::string EscapeText(std::string_view Text, bool KeepNewlines = false);
+
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so
+// that no file or connection the program opens later takes its place and
+// receives what is meant for a terminal. Returns which were closed: bit N
+// for descriptor N.
+int OpenStandardDescriptors();

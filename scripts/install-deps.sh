@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Galdrix need.
-# Does nothing when all of them are already present.
+# Installs the Debian packages a task needs; does nothing when all of them are
+# already present.
+#   install-deps.sh           building, running and testing Galdrix (`make test`)
+#   install-deps.sh package   building the Debian package alone (`make package`):
+#                             debian/control's Build-Depends and dpkg-buildpackage
+#   install-deps.sh release   the release tarball and the source package
+#   install-deps.sh autopkgtest  the package's own tests in a throw-away root
+# Another apt or dpkg may hold the package lock (an unattended upgrade, a
+# second terminal): we wait for it, up to APT_LOCK_TIMEOUT seconds (default
+# 600), and then give up with one line that says so.
 set -eu
-packages=(
+cd "$(dirname "$0")/.."
+task=${1:-all}
+lock_timeout=${APT_LOCK_TIMEOUT:-600}
+
+developer=(
   cmake make g++ pkg-config
   qt6-base-dev libgl1-mesa-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,15 +25,61 @@ packages=(
   weston qt6-wayland
   at-spi2-core dbus python3-pyatspi
   build-essential debhelper lintian devscripts man-db
+  git xz-utils autopkgtest debootstrap
 )
+release=(dpkg-dev debhelper git xz-utils)
+case $task in
+  all) packages=("${developer[@]}") ;;
+  package) packages=(dpkg-dev build-essential) ;;
+  release) packages=("${release[@]}") ;;
+  autopkgtest) packages=(dpkg-dev build-essential autopkgtest debootstrap xz-utils) ;;
+  *) echo "install-deps: unknown task '$task' (all, package, release or autopkgtest)" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "install-deps: installing ${missing[*]}"
+# Building the package needs exactly what debian/control's Build-Depends say.
+build_deps=no
+if [ "$task" = package ] || [ "$task" = autopkgtest ]; then
+  command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps >/dev/null 2>&1 || build_deps=yes
+fi
+[ ${#missing[@]} -eq 0 ] && [ $build_deps = no ] && exit 0
+
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Runs apt-get, waiting while another package manager holds its lock.
+apt_get() {
+  local deadline=$((SECONDS + lock_timeout)) err said=no
+  err=$(mktemp)
+  while :; do
+    if $sudo apt-get "$@" 2>"$err"; then rm -f "$err"; return 0; fi
+    if ! grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' "$err"; then
+      cat "$err" >&2
+      rm -f "$err"
+      return 1
+    fi
+    if [ $SECONDS -ge "$deadline" ]; then
+      echo "install-deps: another package manager still holds the package lock after ${lock_timeout} s ($(grep -om1 'held by process [0-9]* ([^)]*)' "$err" || echo 'holder unknown')); try again when it has finished" >&2
+      rm -f "$err"
+      exit 1
+    fi
+    if [ $said = no ]; then
+      echo "install-deps: waiting up to ${lock_timeout} s for the package lock, $(grep -om1 'held by process [0-9]* ([^)]*)' "$err" || echo 'held by another package manager')"
+      said=yes
+    fi
+    sleep 2
+  done
+}
+
+apt_get update -qq
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ $build_deps = yes ]; then
+  echo "install-deps: installing debian/control's build dependencies"
+  apt_get build-dep -y -qq --no-install-recommends ./
+fi

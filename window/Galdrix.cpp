@@ -1,6 +1,8 @@
 // The program: the main window, the About window kept hidden until asked for,
 // and the event loop until the main window closes.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Forms.h"
@@ -66,9 +68,22 @@ int Refuse(const std::string& What)
     return 2;
 }
 
+// Output that cannot be written is an error, as for the standard tools: one
+// line on standard error and status 1. StdoutClosed: standard output was
+// closed when the program started (and now leads nowhere).
+int Print(const char* Text, bool StdoutClosed)
+{
+    errno = 0;
+    if (!StdoutClosed && std::fputs(Text, stdout) >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    const int Error = StdoutClosed ? EBADF : errno;
+    std::fprintf(stderr, "galdrix: write error%s%s\n", Error ? ": " : "", Error ? std::strerror(Error) : "");
+    return 1;
+}
+
 // Before the toolkit starts, so that help and version need no display.
 // Returns the exit status, or -1 to go on and play.
-int CommandLine(int Argc, char** Argv)
+int CommandLine(int Argc, char** Argv, bool StdoutClosed)
 {
     bool Options = true;
     for (int I = 1; I < Argc; ++I) {
@@ -82,12 +97,10 @@ int CommandLine(int Argc, char** Argv)
         if (!Options)
             return Refuse("unexpected argument '" + EscapeText(Arg) + "'");
         if (Arg == "--help" || Arg == "-h") {
-            std::fputs(Usage, stdout);
-            return 0;
+            return Print(Usage, StdoutClosed);
         }
         if (Arg == "--version") {
-            std::puts("galdrix " GALDRIX_VERSION);
-            return 0;
+            return Print("galdrix " GALDRIX_VERSION "\n", StdoutClosed);
         }
         if (Arg.size() < 2 || Arg[0] != '-')
             return Refuse("unexpected argument '" + EscapeText(Arg) + "'");
@@ -113,7 +126,11 @@ int CommandLine(int Argc, char** Argv)
 
 int main(int argc, char** argv)
 {
-    if (const int Status = CommandLine(argc, argv); Status >= 0)
+    // Before anything else: a closed standard descriptor would be taken by
+    // the first file or connection opened, and the toolkit's messages would
+    // be written into it.
+    const int Closed = OpenStandardDescriptors();
+    if (const int Status = CommandLine(argc, argv, (Closed & 2) != 0); Status >= 0)
         return Status;
     Application->Initialize(argc, argv);
     Application->SetTitle("Galdrix " GALDRIX_VERSION);

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
@@ -10,8 +8,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QWindow>
-#include <cstdio>
-#include <vector>
+#include <memory>
 
 #include "Accessibility.h"
 #include "ControlImpl.h"
@@ -168,6 +165,8 @@ private:
 
 TApplication TheApplication;
 TCaptionDrag* CaptionDrag = nullptr;
+// From the toolkit's start until the main window is shown.
+std::unique_ptr<TStartupGuard> StartupGuard;
 
 // Pixels that cannot be had end the game: the window would show holes. The
 // size named is the main window's, which the player chose through the scale.
@@ -177,12 +176,7 @@ void OutOfMemory(int Width, int Height)
         Width = Main->Width() * TSurface::DeviceScale();
         Height = Main->Height() * TSurface::DeviceScale();
     }
-    std::fflush(stderr);
-    std::fprintf(stderr, "galdrix: not enough memory for a %d × %d window\n", Width, Height);
-    std::fflush(stderr);
-    // Usually inside a paint: leave without running destructors over a
-    // half-drawn window.
-    _exit(1);
+    NotEnoughMemory(Width, Height);
 }
 
 // A box that comes while the game is minimised waits until the player brings
@@ -268,12 +262,15 @@ void TApplication::Initialize(int& Argc, char** Argv)
         // "Galdrix", with no version in it, so that launchers and window rules
         // keep matching across releases.
         QCoreApplication::setApplicationName(QStringLiteral("Galdrix"));
-        CheckDisplay(Argc, Argv);
-        TStartupGuard Guard;
+        TDisplayTarget Display = CheckDisplay(Argc, Argv);
+        StartupGuard = std::make_unique<TStartupGuard>(Display);
         // Lives as long as the process: destroyed at exit it would pull the
         // display away from the windows that go with the process.
         static QApplication* const Toolkit = new QApplication(Argc, Argv);
         (void)Toolkit;
+        // Only now that the toolkit has its own connection.
+        Display.Release();
+        StartupGuard->ToolkitStarted();
     }
     RefuseShallowDisplay();
     QApplication::setQuitOnLastWindowClosed(false);
@@ -306,7 +303,9 @@ void TApplication::Run()
 {
     if (FMainForm) {
         CheckScale(FMainForm->Width(), FMainForm->Height());
+        WarnMissingFaces();
         FMainForm->Show();
+        StartupGuard.reset();
         QApplication::exec();
     }
     DestroyForms();

@@ -10,26 +10,34 @@
 #include <string_view>
 
 #include "Backend.h"
+#include "Faces.h"
 #include "Graphics.h"
 #include "QtSurface.h"
 
 namespace {
 
+// The faces of the stored layouts, and what stands in for them here: the
+// wide faces by DejaVu Sans, the narrow "MS Sans Serif" by Liberation Sans,
+// whose widths are close enough for the stored label positions.
+struct TFaceMap {
+    std::string_view Stored;
+    const char* Installed;
+};
+constexpr std::array<TFaceMap, 4> Faces{{
+    {"System", "DejaVu Sans"},
+    {"Verdana", "DejaVu Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Tahoma", "DejaVu Sans"},
+}};
+
+// The Debian package that installs each face above.
+const char* PackageOf(std::string_view Installed)
+{
+    return Installed == "Liberation Sans" ? "fonts-liberation2" : "fonts-dejavu-core";
+}
+
 QFont ToQFont(const TFont& Font)
 {
-    // The faces of the stored layouts, and what stands in for them here: the
-    // wide faces by DejaVu Sans, the narrow "MS Sans Serif" by Liberation Sans,
-    // whose widths are close enough for the stored label positions.
-    struct TFaceMap {
-        std::string_view Stored;
-        const char* Installed;
-    };
-    static constexpr std::array<TFaceMap, 4> Faces{{
-        {"System", "DejaVu Sans"},
-        {"Verdana", "DejaVu Sans"},
-        {"MS Sans Serif", "Liberation Sans"},
-        {"Tahoma", "DejaVu Sans"},
-    }};
     QString Family = QString::fromStdString(Font.Name());
     for (const auto& Face : Faces) {
         if (Face.Stored == Font.Name())
@@ -75,4 +83,14 @@ void BackendDrawText(TSurface& Surface, int X, int Y, const TFont& Font, const s
     Painter.setFont(QtFont);
     Painter.setPen(QColor(Color));
     Painter.drawText(QPoint(X, Y + Metrics.ascent()), S);
+}
+
+std::vector<TInstalledFace> InstalledFaces()
+{
+    std::vector<TInstalledFace> Result;
+    for (const auto& Face : Faces)
+        if (std::none_of(Result.begin(), Result.end(),
+                         [&](const TInstalledFace& F) { return std::string_view(F.Family) == Face.Installed; }))
+            Result.push_back({Face.Installed, PackageOf(Face.Installed)});
+    return Result;
 }

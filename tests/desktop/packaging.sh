@@ -170,7 +170,7 @@ while read -r soname; do
   [ -n "$pkg" ] || fail "no package owns $path"
   grep -qx "$pkg" <<<"$depends" || fail "$soname comes from $pkg, which the package does not depend on"
 done <<<"$needed"
-faces=$( (grep -ohP '\{"[^"]+", "\K[^"]+(?="\})' "$src"/platform/*.cpp || true) | sort -u)
+faces=$( (grep -ohP '\{"[^"]+", "\K[^"]+(?="\})' "$src"/platform/*.cpp "$src"/platform/*/*.cpp || true) | sort -u)
 [ -n "$faces" ] || fail "no face table found in the platform"
 while read -r face; do
   file=$(fc-match -f '%{file}' "$face")
@@ -195,7 +195,7 @@ hardening-check --verbose "$exe" >"$work/hardening.txt" 2>&1 || true
 sed 's/^/hardening-check: /' "$work/hardening.txt"
 hardening-check --nocfprotection "$exe" >/dev/null ||
   fail "hardening-check: a protection is missing"
-compiles=$(grep -E '/c\+\+ .* -c [^ ]*/(platform|engine|controls|window)/[A-Za-z0-9]+\.cpp$' "$work/build.log" || true)
+compiles=$(grep -E '/c\+\+ .* -c [^ ]*/(platform|platform/qt|engine|controls|window)/[A-Za-z0-9]+\.cpp$' "$work/build.log" || true)
 [ -n "$compiles" ] || fail "no compile of the game's sources in the build log"
 for flag in -O2 -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection; do
   unflagged=$(grep -v -e " $flag " <<<"$compiles" || true)

@@ -76,6 +76,21 @@ C:\\x|C:\\x
 Líneas|Líneas
 EOF
 
+# Help and version that cannot be written are errors, as for the standard
+# tools: a full device, a closed standard output; with standard error closed
+# too, the status alone says it.
+for arg in --help --version; do
+  timeout 20 "$exe" "$arg" >/dev/full 2>"$out/stderr"
+  status=$? stdout="" stderr=$(cat "$out/stderr")
+  expect "$arg >/dev/full" 1 '^$' '^galdrix: write error: No space left on device$' 1
+  timeout 20 "$exe" "$arg" >&- 2>"$out/stderr"
+  status=$? stderr=$(cat "$out/stderr")
+  expect "$arg >&-" 1 '^$' '^galdrix: write error: Bad file descriptor$' 1
+  timeout 20 "$exe" "$arg" >&- 2>&-
+  status=$? stderr=""
+  expect "$arg >&- 2>&-" 1 '^$' '^$'
+done
+
 # A display number no server of this machine answers on.
 n=1729
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real program on a hostile machine, with an X server of its own: too
 # little memory for its pixels, absurd scales, a library of the X plugin
-# missing, too few file descriptors, toolkit options that cannot work, and the
-# X server dying mid-game. Each case must end with its exact status and its
+# missing, too few file descriptors, toolkit options that cannot work,
+# standard error closed, no fonts, displays that never answer or refuse the
+# authorisation, no threads, a tiny stack, thirty games on a server that
+# resets, and the X server dying mid-game. Each case must end with its exact status and its
 # one line on standard error (the first line, where the toolkit's own output
 # follows it), never with a signal or a core.
 #   hostile.sh PROGRAM OUT_DIR [sanitize]
@@ -11,7 +13,7 @@ exe=$(realpath "$1")
 out=$2
 sanitize=${3:-}
 mkdir -p "$out"
-for tool in Xvfb xdotool xdpyinfo; do
+for tool in Xvfb xdotool xdpyinfo xauth mcookie setpriv; do
   command -v "$tool" >/dev/null || { echo "hostile: $tool is not installed (scripts/install-deps.sh)"; exit 77; }
 done
 x_name=hostile
@@ -134,6 +136,150 @@ if [ -n "$lib" ] && unshare -m --map-root-user true 2>/dev/null; then
 else
   echo "hostile: skipped the hidden X library: no private mount namespaces here (unshare -m)"
 fi
+
+# play WHAT REDIRECT ENV... -- ARGS...: the program on the display until its
+# window shows, then closed with "X"; sets status and stderr. REDIRECT is
+# "2>&-" to start it with standard error closed, "-" for none.
+play() {
+  local what=$1 redirect=$2 envs=() game wid
+  shift 2
+  while [ "$1" != -- ]; do envs+=("$1"); shift; done
+  shift
+  rm -rf "$out/cwd" && mkdir -p "$out/cwd"
+  if [ "$redirect" = "2>&-" ]; then
+    (cd "$out/cwd" && exec env "${envs[@]}" "$exe" "$@" >"$out/stdout" 2>&-) &
+  else
+    (cd "$out/cwd" && exec env "${envs[@]}" "$exe" "$@" >"$out/stdout" 2>"$out/stderr") &
+  fi
+  game=$!
+  x_track "$game"
+  if wid=$(x_wait_window "$game"); then
+    x_geometry "$wid"
+    xdotool mousemove $((X + 370)) $((Y + 15)) click 1
+    x_wait_exit "$game"
+  else
+    fail "$what: no window"
+    kill "$game" 2>/dev/null
+  fi
+  wait "$game"
+  status=$?
+  [ "$redirect" = "2>&-" ] && : >"$out/stderr"
+  read_stderr
+}
+
+# Standard error closed and no runtime folder: the toolkit's warning about
+# the folder must not go into the X connection, which would otherwise take
+# descriptor 2; the game plays and closes.
+play "standard error closed" "2>&-" -u XDG_RUNTIME_DIR --
+expect "standard error closed" 0 "" 0
+
+# No fonts at all: one warning naming the packages, and the game plays.
+mkdir -p "$out/nofonts"
+cat >"$out/nofonts/fonts.conf" <<XML
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><cachedir>$out/nofonts/cache</cachedir></fontconfig>
+XML
+play "no fonts" - FONTCONFIG_FILE="$out/nofonts/fonts.conf" --
+expect "no fonts" 0 "galdrix: warning: fontconfig finds no font for \"DejaVu Sans\" and \"Liberation Sans\"; texts may show as boxes (install fonts-dejavu-core fonts-liberation2)"
+
+# A display that takes connections and never answers, on a Unix socket (the
+# abstract one libxcb tries first) and on TCP: the probe gives up in time.
+if command -v python3 >/dev/null; then
+  coproc silent {
+    exec python3 -c '
+import socket, sys
+for n in range(4000, 5000):
+    try:
+        u = socket.socket(socket.AF_UNIX); u.bind("\0/tmp/.X11-unix/X%d" % n); u.listen(8)
+        t = socket.socket(); t.bind(("127.0.0.1", 6000 + n)); t.listen(8)
+        break
+    except OSError:
+        pass
+print(n, flush=True)
+sys.stdin.read()'
+  }
+  read -r -t "$X_WAIT" n <&"${silent[0]}" || n=""
+  if [ -n "$n" ]; then
+    for display in ":$n" "127.0.0.1:$n"; do
+      run - -- -display "$display"
+      expect "a silent display $display" 1 "galdrix: display \"$display\" did not answer within 5 seconds"
+    done
+  else
+    fail "no silent display could be set up"
+  fi
+  eval "exec ${silent[1]}>&-"
+  wait "$silent_PID"
+else
+  echo "hostile: skipped the silent displays: no python3"
+fi
+
+# No thread can be started (ulimit -u counts them; root is exempt, so an
+# unprivileged user plays): one line naming the limit, not a wait for ever.
+as=()
+[ "$(id -u)" = 0 ] && as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+rm -rf "$out/cwd" && mkdir -p "$out/cwd"
+(cd "$out/cwd" && exec timeout 30 "${as[@]}" bash -c 'ulimit -u 1 && exec "$@"' _ "$exe" >"$out/stdout" 2>"$out/stderr")
+status=$?
+read_stderr
+expect "ulimit -u 1" 1 "galdrix: cannot start a thread (Resource temporarily unavailable); ulimit -u is 1"
+
+# A stack far too small for the font library: a line, not a bare SIGSEGV.
+run "-s 64" --
+expect "ulimit -s 64" 1 "galdrix: out of stack while starting (ulimit -s is 64)"
+
+# A server that wants a cookie: a wrong one and a missing file are named as
+# the refused authorisation, with the file that was offered.
+mkdir -p "$out/auth"
+rm -rf "$out/auth" && mkdir -p "$out/auth"
+# The server reads every cookie of its file, whatever display it names.
+xauth -q -f "$out/auth/cookie" add :0 . "$(mcookie)" 2>/dev/null
+mkfifo "$out/auth/display"
+Xvfb -displayfd 3 -auth "$out/auth/cookie" -screen 0 640x480x24 -nolisten tcp 3>"$out/auth/display" >/dev/null 2>&1 &
+cookie_server=$!
+x_track $cookie_server
+read -r -t "$X_WAIT" n <"$out/auth/display" || n=""
+if [[ $n =~ ^[0-9]+$ ]]; then
+  xauth -q -f "$out/auth/wrong" add ":$n" . "$(mcookie)" 2>/dev/null
+  for cookie in wrong none; do
+    run - XAUTHORITY="$out/auth/$cookie" -- -display ":$n"
+    reason="Invalid MIT-MAGIC-COOKIE-1 key (XAUTHORITY \"$out/auth/wrong\")"
+    [ $cookie = none ] &&
+      reason="Authorization required, but no authorization protocol specified (XAUTHORITY \"$out/auth/none\", which does not exist)"
+    expect "a $cookie cookie" 1 "galdrix: the X server of display \":$n\" refused the connection's authorisation: $reason"
+  done
+else
+  fail "the X server with a cookie did not start"
+fi
+kill "$cookie_server"
+
+# Thirty games at once on a server that resets when its last client leaves
+# (no -noreset, as xvfb-run starts it): every one shows its window.
+rm -f "$out/reset-display" && mkfifo "$out/reset-display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/reset-display" >/dev/null 2>&1 &
+resetting=$!
+x_track $resetting
+read -r -t "$X_WAIT" n <"$out/reset-display" || n=""
+rm -rf "$out/cwd" && mkdir -p "$out/cwd" "$out/thirty"
+games=()
+for i in $(seq 30); do
+  (cd "$out/cwd" && DISPLAY=:$n exec "$exe" >/dev/null 2>"$out/thirty/$i") &
+  games+=($!)
+  x_track $!
+done
+shown() { kill -0 "$1" 2>/dev/null && DISPLAY=:$n xdotool search --onlyvisible --pid "$1" >/dev/null 2>&1; }
+gone=0
+X_WAIT=120
+for game in "${games[@]}"; do
+  x_wait_until "a window of game $game or its end" eval "shown $game || ! kill -0 $game 2>/dev/null"
+  kill -0 "$game" 2>/dev/null || gone=$((gone + 1))
+done
+X_WAIT=30
+kill "${games[@]}" 2>/dev/null
+wait "${games[@]}" 2>/dev/null
+((gone == 0)) || fail "thirty games on a resetting server: $gone ended without a window: $(cat "$out"/thirty/* | sort | uniq -c)"
+kill "$resetting"
+[ -z "$(ls -A "$out/cwd")" ] || fail "thirty games: left $(ls "$out/cwd")"
 
 # The X server dies in the middle of a game: the toolkit's line carries the
 # program's name, and the game ends with status 1.

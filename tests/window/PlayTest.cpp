@@ -262,6 +262,29 @@ TEST_F(PlayTest, GameEndStopsTheTimerBeforeItsMessageAndKeysStillLand)
     EXPECT_EQ(Messages.size(), 1u);
 }
 
+TEST_F(PlayTest, KeysThatReachTheGameWhileItsEndIsShownEndNothingAgain)
+{
+    // A box waiting for the minimised game to come back lets keys through:
+    // they land pieces, but the game ends once, with one box, not one box
+    // inside another for every key.
+    Start();
+    TDrommel& D = *Form1->Drommel1;
+    for (int Row = 1; Row <= 16; ++Row)
+        FillRow(Row, 1);
+    int Depth = 0, Deepest = 0;
+    SetShowMessageHook([&](const std::string& Text) {
+        Messages.push_back(Text);
+        Deepest = std::max(Deepest, ++Depth);
+        for (char K : std::string("2222"))
+            SendKey(*Form1, K);
+        --Depth;
+    });
+    D.MoveDown();
+    EXPECT_EQ(Messages, std::vector<std::string>{"El juego ha terminado"});
+    EXPECT_EQ(Deepest, 1);
+    EXPECT_FALSE(D.Playing());
+}
+
 TEST_F(PlayTest, KeysBeforeAnyGameAndAfterItAreHarmless)
 {
     // A separate well with no game yet, driven by the same handler.
