@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCursor>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QMessageBox>
@@ -38,19 +37,21 @@ QWidget* GameWidget()
     return Main ? Main->Impl().Widget.data() : nullptr;
 }
 
-// Presses where a form answers HTCAPTION drag the window: through the system
-// where it can move windows (a window manager, Wayland), by hand where it
-// cannot (a bare X server).
+// Presses where a form answers HTCAPTION drag the window: by hand on X11,
+// with or without a window manager, and through the system where a program
+// cannot place its own windows (Wayland).
 //
-// The drag starts at the first motion with the button held, not on the press:
-// a window manager that takes a move request grabs the pointer and waits for a
-// release, and a quick click has released before the request arrives, leaving
-// the window stuck to the pointer. Any motion at all starts it, not only one
-// past the desktop's drag distance, so that a drag by a few pixels still moves
-// the window by those pixels, as it always has. Before handing over, the
-// window is first put where the pointer has taken it since the press: a
-// window manager moves the window from where the pointer is when it reads the
-// request, so without this it would lag the pointer by that first motion.
+// On X11 the window follows every motion itself, so the grabbed point stays
+// under the pointer from the first motion to the last. Handed to a window
+// manager, the move would start from where the toolkit believes the pointer
+// to be, which lags the pointer by the first motion once the window has
+// moved, and a quick click would release before the request arrived, leaving
+// the window stuck to the pointer.
+//
+// The drag starts at the first motion with the button held, not on the press,
+// and any motion at all starts it, not only one past the desktop's drag
+// distance, so that a drag by a few pixels still moves the window by those
+// pixels, as it always has.
 class TCaptionDrag final : public QObject {
 public:
     bool eventFilter(QObject* Watched, QEvent* Event) override
@@ -94,19 +95,16 @@ private:
             FWindow = nullptr;
             return false;
         }
-        if (FByHand) {
-            FWindow->move(Event->globalPosition().toPoint() - FOffset);
-            return true;
-        }
-        QWidget* Window = FWindow;
-        QWindow* Handle = Window->windowHandle();
-        Window->move(QCursor::pos() - FOffset);
-        if (Handle && Handle->startSystemMove()) {
-            // The system has the pointer now and ends the move on the release.
-            FWindow = nullptr;
-            return true;
+        static const bool ByHand = QGuiApplication::platformName() == QLatin1String("xcb");
+        if (!FByHand && !ByHand) {
+            if (QWindow* Handle = FWindow->windowHandle(); Handle && Handle->startSystemMove()) {
+                // The system has the pointer now and ends the move on the release.
+                FWindow = nullptr;
+                return true;
+            }
         }
         FByHand = true;
+        FWindow->move(Event->globalPosition().toPoint() - FOffset);
         return true;
     }
 
@@ -123,67 +121,6 @@ private:
     QPoint FOffset;
     bool FByHand = false;
 };
-
-// A message box that belongs to the game's window, as the About window does:
-// no taskbar entry of its own, kept above the game, centred on the game's
-// monitor. It stays modal to the whole program, as an ownerless box is. The
-// owner is the window system's only, not a parent widget, so that a box on
-// the caller's stack is never deleted by anyone else.
-class TMessageBox final : public QMessageBox {
-public:
-    TMessageBox(Icon AIcon, const QString& Title, const QString& Text, StandardButtons Buttons)
-        : QMessageBox(AIcon, Title, Text, Buttons)
-    {
-        setWindowModality(Qt::ApplicationModal);
-        const QWidget* Game = GameWidget();
-        if (Game && Game->windowHandle()) {
-            winId();
-            windowHandle()->setTransientParent(Game->windowHandle());
-            windowHandle()->installEventFilter(this);
-        }
-    }
-
-protected:
-    void showEvent(QShowEvent* Event) override
-    {
-        // The box takes its final size from its text here, before it is mapped.
-        QMessageBox::showEvent(Event);
-        FPlace = CentredPlace(this, size(), GameWidget());
-        move(FPlace);
-    }
-
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        // The window existed before the move, which therefore placed the
-        // box's inside; the window manager's frame is what goes at the place,
-        // as for the forms. Said last, just before the window is mapped.
-        if (Watched == windowHandle() && Event->type() == QEvent::Show)
-            windowHandle()->setFramePosition(FPlace);
-        return QMessageBox::eventFilter(Watched, Event);
-    }
-
-private:
-    QPoint FPlace;
-};
-
-TApplication TheApplication;
-TCaptionDrag* CaptionDrag = nullptr;
-
-// Pixels that cannot be had end the game: the window would show holes. The
-// size named is the main window's, which the player chose through the scale.
-void OutOfMemory(int Width, int Height)
-{
-    if (const TForm* Main = Application->MainForm()) {
-        Width = Main->Width() * TSurface::DeviceScale();
-        Height = Main->Height() * TSurface::DeviceScale();
-    }
-    std::fflush(stderr);
-    std::fprintf(stderr, "galdrix: not enough memory for a %d × %d window\n", Width, Height);
-    std::fflush(stderr);
-    // Usually inside a paint: leave without running destructors over a
-    // half-drawn window.
-    _exit(1);
-}
 
 // A box that comes while the game is minimised waits until the player brings
 // the game back, then opens over it. Shown at once it would stand alone on the
@@ -226,13 +163,86 @@ void WaitWhileGameMinimised()
         TRestoreWait(*Game).Run();
 }
 
-// The style gives a standard button its icon anew for every box, and each
-// new icon leaves its scaled pixmap in the toolkit's cache: a box's buttons
-// show their text alone.
-void WithoutButtonIcons(QMessageBox& Box)
+// A message box that belongs to the game's window, as the About window does:
+// no taskbar entry of its own, kept above the game, centred on the game's
+// monitor. It stays modal to the whole program, as an ownerless box is. The
+// owner is the window system's only, not a parent widget, so that a box on
+// the caller's stack is never deleted by anyone else.
+class TMessageBox final : public QMessageBox {
+public:
+    TMessageBox(Icon AIcon, const QString& Title, const QString& Text, StandardButtons Buttons)
+        : QMessageBox(AIcon, Title, Text, Buttons)
+    {
+        setWindowModality(Qt::ApplicationModal);
+        const QWidget* Game = GameWidget();
+        if (Game && Game->windowHandle()) {
+            winId();
+            windowHandle()->setTransientParent(Game->windowHandle());
+            windowHandle()->installEventFilter(this);
+        }
+    }
+
+    // The program's one message box: an error's (with its icon) or a
+    // message's, titled with the application's title, with one OK button,
+    // shown once the game is back on screen. The keyboard goes back to the
+    // game when it closes.
+    static void Run(const std::string& Text, bool IsError)
+    {
+        if (MessageBoxHook && MessageBoxHook(Text, IsError))
+            return;
+        WaitWhileGameMinimised();
+        TMessageBox Box(IsError ? QMessageBox::Critical : QMessageBox::NoIcon,
+                        QString::fromStdString(Application->Title()), QString::fromStdString(Text), QMessageBox::Ok);
+        // The style gives a standard button its icon anew for every box, and
+        // each new icon leaves its scaled pixmap in the toolkit's cache: a
+        // box's buttons show their text alone.
+        for (QAbstractButton* Button : Box.buttons())
+            Button->setIcon(QIcon());
+        Box.exec();
+        ReturnFocus(GameWidget());
+    }
+
+protected:
+    void showEvent(QShowEvent* Event) override
+    {
+        // The box takes its final size from its text here, before it is mapped.
+        QMessageBox::showEvent(Event);
+        FPlace = CentredPlace(this, size(), GameWidget());
+        move(FPlace);
+        KeepFixedWindow(*this);
+    }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        // The window existed before the move, which therefore placed the
+        // box's inside; the window manager's frame is what goes at the place,
+        // as for the forms. Said last, just before the window is mapped.
+        if (Watched == windowHandle() && Event->type() == QEvent::Show)
+            windowHandle()->setFramePosition(FPlace);
+        return QMessageBox::eventFilter(Watched, Event);
+    }
+
+private:
+    QPoint FPlace;
+};
+
+TApplication TheApplication;
+TCaptionDrag* CaptionDrag = nullptr;
+
+// Pixels that cannot be had end the game: the window would show holes. The
+// size named is the main window's, which the player chose through the scale.
+void OutOfMemory(int Width, int Height)
 {
-    for (QAbstractButton* Button : Box.buttons())
-        Button->setIcon(QIcon());
+    if (const TForm* Main = Application->MainForm()) {
+        Width = Main->Width() * TSurface::DeviceScale();
+        Height = Main->Height() * TSurface::DeviceScale();
+    }
+    std::fflush(stderr);
+    std::fprintf(stderr, "galdrix: not enough memory for a %d × %d window\n", Width, Height);
+    std::fflush(stderr);
+    // Usually inside a paint: leave without running destructors over a
+    // half-drawn window.
+    _exit(1);
 }
 
 }  // namespace
@@ -294,6 +304,7 @@ void TApplication::Initialize(int& Argc, char** Argv)
         QCoreApplication::instance()->installEventFilter(CaptionDrag);
     }
     SetOutOfMemoryHandler(OutOfMemory);
+    KeepWindowsOnMonitors();
 }
 
 void TApplication::AddForm(TForm* Form)
@@ -323,26 +334,8 @@ void TApplication::ProcessMessages(int Milliseconds)
     } while (Clock.elapsed() < Milliseconds);
 }
 
-void TApplication::HandleException(const std::exception& E)
-{
-    if (MessageBoxHook && MessageBoxHook(E.what(), true))
-        return;
-    WaitWhileGameMinimised();
-    TMessageBox Box(QMessageBox::Critical, QString::fromStdString(FTitle), QString::fromUtf8(E.what()),
-                    QMessageBox::Ok);
-    WithoutButtonIcons(Box);
-    Box.exec();
-}
+void TApplication::HandleException(const std::exception& E) { TMessageBox::Run(E.what(), true); }
 
-void ShowMessage(const std::string& Text)
-{
-    if (MessageBoxHook && MessageBoxHook(Text, false))
-        return;
-    WaitWhileGameMinimised();
-    TMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()), QString::fromStdString(Text),
-                    QMessageBox::Ok);
-    WithoutButtonIcons(Box);
-    Box.exec();
-}
+void ShowMessage(const std::string& Text) { TMessageBox::Run(Text, false); }
 
 void SetMessageBoxHook(TMessageBoxHook Hook) { MessageBoxHook = std::move(Hook); }
