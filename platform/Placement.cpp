@@ -91,36 +91,85 @@ void WatchMonitor(QScreen* Screen)
     QObject::connect(Screen, &QScreen::availableGeometryChanged, qApp, RescueSoon);
 }
 
-// A fixed-size window's answers to its window system. The toolkit states a
-// window's shape and size hints in device pixels once, at the density of the
-// monitor it stands on then; they are stated again whenever that changes.
+// A fixed-size window's answers to its window system.
+//
+// A window system that makes it fill the monitor (maximised, full screen) is
+// answered by taking the state back. On Wayland a maximised window must have
+// exactly the size the compositor gives, or the compositor ends the program,
+// and a decoration's maximise button sends the request before the program
+// can take it back. So the moment the window asks for it, it stops being
+// fixed: it takes the compositor's size for one frame, then asks for the
+// normal state, and is fixed at its own size again when that comes. (A
+// full-screen window may stay smaller and keeps its size throughout.)
+//
+// The toolkit states an X11 window's shape and size hints in device pixels,
+// once, at the density of the monitor it stands on then; they are stated
+// again whenever that changes. Wayland takes both in logical pixels.
 class TFixedWindowKeeper final : public QObject {
 public:
     explicit TFixedWindowKeeper(QWidget& Window) : QObject(&Window), FWindow(&Window)
     {
         QWindow* Handle = Window.windowHandle();
-        connect(Handle, &QWindow::windowStateChanged, this, &TFixedWindowKeeper::StateChanged);
-        connect(Handle, &QWindow::screenChanged, this, &TFixedWindowKeeper::ScreenChanged);
-        ScreenChanged(Handle->screen());
+        Handle->installEventFilter(this);
+        if (OnWayland()) {
+            connect(Handle, &QWindow::windowStateChanged, this, &TFixedWindowKeeper::Requested);
+        } else {
+            connect(Handle, &QWindow::screenChanged, this, &TFixedWindowKeeper::ScreenChanged);
+            FollowDensity(Handle->screen());
+        }
+    }
+
+protected:
+    // The window system's answer. The normal state is asked for once the
+    // window has drawn a frame in the larger one: a compositor takes a
+    // request to leave a state the window has not shown yet as nothing to do.
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        auto* Handle = qobject_cast<QWindow*>(Watched);
+        if (!Handle || !FWindow)
+            return false;
+        switch (Event->type()) {
+        case QEvent::WindowStateChange:
+            FTakeBack = static_cast<bool>(Handle->windowStates() & Larger);
+            if (FTakeBack)
+                FWindow->update();
+            else if (FOwnSize.isValid())
+                FWindow->setFixedSize(std::exchange(FOwnSize, QSize()));
+            break;
+        case QEvent::Expose:
+        case QEvent::UpdateRequest:
+            // Drawn as this event is handled; the request follows it.
+            if (std::exchange(FTakeBack, false))
+                QTimer::singleShot(0, this, [this] {
+                    if (QWindow* H = FWindow ? FWindow->windowHandle() : nullptr; H && (H->windowStates() & Larger))
+                        H->setWindowStates(H->windowStates() & ~Larger);
+                });
+            break;
+        default: break;
+        }
+        return false;
     }
 
 private:
-    // A compositor that is told "maximised" answers with the monitor's size,
-    // which a fixed window cannot take (Wayland ends a client that draws
-    // another size); the request is taken back before it leaves.
-    void StateChanged(Qt::WindowState State)
+    // The program's own request, told while it goes out.
+    void Requested(Qt::WindowState State)
     {
-        if (State != Qt::WindowMaximized && State != Qt::WindowFullScreen)
-            return;
-        if (QWindow* Handle = FWindow ? FWindow->windowHandle() : nullptr)
-            Handle->setWindowStates(Handle->windowStates() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        if (State == Qt::WindowMaximized && FWindow && !FOwnSize.isValid()) {
+            FOwnSize = FWindow->size();
+            FWindow->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
     }
 
-    void ScreenChanged(QScreen* Screen)
+    void FollowDensity(QScreen* Screen)
     {
         disconnect(FDensity);
         if (Screen)
             FDensity = connect(Screen, &QScreen::logicalDotsPerInchChanged, this, &TFixedWindowKeeper::RefitSoon);
+    }
+
+    void ScreenChanged(QScreen* Screen)
+    {
+        FollowDensity(Screen);
         RefitSoon();
     }
 
@@ -148,6 +197,10 @@ private:
 
     QPointer<QWidget> FWindow;
     QMetaObject::Connection FDensity;
+    static constexpr Qt::WindowStates Larger = Qt::WindowMaximized | Qt::WindowFullScreen;
+    // The window's own size while it may be maximised.
+    QSize FOwnSize;
+    bool FTakeBack = false;
 };
 
 }  // namespace

@@ -132,6 +132,26 @@ step_drag() {
   x_at "$wid" $((x0 + 10 * sx)) $((y0 + 10 * sy)) || fail "the drag's release moved window $wid: $x_last"
 }
 
+# Drags window $1 by the root point $2,$3 until that point is at $4,$5:
+# released once the window has followed that far. A window whose density
+# changes on the way moves in its own way; only the end point is known.
+drag_to() {
+  local wid=$1 X Y WIDTH HEIGHT
+  x_geometry "$wid"
+  xdotool mousemove "$2" "$3" mousedown 1
+  x_wait_until "window $wid to follow a drag started at $2,$3" x_drag_started "$wid" "$2" "$3" 1 "$X" "$Y"
+  xdotool mousemove "$4" "$5"
+  x_wait_until "window $wid to follow the pointer to $4,$5" grabbed_at "$wid" "$4" "$5"
+  xdotool mouseup 1
+}
+# Root point $2,$3 lies on window $1, within its title strip's height.
+grabbed_at() {
+  local X Y WIDTH HEIGHT
+  x_geometry "$1"
+  x_last="at $X,$Y, ${WIDTH}x$HEIGHT"
+  (($2 >= X && $2 < X + WIDTH && $3 >= Y && $3 < Y + HEIGHT * 31 / 408))
+}
+
 # The shape's bounding box as xwininfo -shape gives it: "WxH".
 shape_extents() {
   [[ $(xwininfo -shape -id "$1" 2>/dev/null) =~ Window\ shape\ extents:\ +([0-9]+x[0-9]+) ]] || return 0
@@ -172,17 +192,15 @@ across_scales() {
   x_wait_size "$main" 434 408
   x_wait_until "the game's 1x shape" shaped_as "$main" 433x405
   x_geometry "$main"
-  # Onto R: the window's centre crosses the seam.
-  xdotool mousemove $((X + 100)) $((Y + 15)) mousedown 1 mousemove $((X + 101)) $((Y + 16))
-  xdotool mousemove 1200 30 mouseup 1
+  # Onto R, and back onto L: the window's centre crosses the seam.
+  drag_to "$main" $((X + 100)) $((Y + 15)) 1200 30
   x_wait_size "$main" 868 816
   x_wait_until "the game's 2x shape" shaped_as "$main" 866x810
   x_wait_until "the game's 2x size hints" hinted "$main" 868 816
   cut_at "$main" 2
   ok
   x_geometry "$main"
-  xdotool mousemove $((X + 200)) $((Y + 30)) mousedown 1 mousemove $((X + 202)) $((Y + 32))
-  xdotool mousemove 300 30 mouseup 1
+  drag_to "$main" $((X + 200)) $((Y + 30)) 300 30
   x_wait_size "$main" 434 408
   x_wait_until "the game's 1x shape again" shaped_as "$main" 433x405
   x_wait_until "the game's 1x size hints again" hinted "$main" 434 408
