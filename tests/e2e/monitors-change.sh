@@ -180,7 +180,10 @@ pixels() {
   convert "$img" -format "$fmt" info: | cut -c1-6
 }
 cut_at() {
-  local X Y WIDTH HEIGHT scale=$2
+  local X Y WIDTH HEIGHT scale=$2 desktop_probes=("${desktop_probes[@]}")
+  # A window manager frames the desktop window too: its title bar, not the
+  # desktop, lies behind the game's top-left corner.
+  [ -z "$wm" ] || desktop_probes=("${desktop_probes[@]:1}")
   x_geometry "$1"
   x_wait_until "the game's shape cut at density $scale over the desktop" eval 'import -window root "$out/scale$scale.png" && x_shaped "$out/scale$scale.png"'
 }
@@ -293,6 +296,7 @@ openbox >/dev/null 2>&1 &
 wm=$!
 x_track $wm
 x_wait_wm
+across_scales
 small_steps
 removed
 echo "monitors-change: $checks passed, 0 failed"
