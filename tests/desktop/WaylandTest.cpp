@@ -132,9 +132,13 @@ std::string RefuseLargerStates(QWidget& Window)
         const int Answers = Count(ProtocolLog(), Configure);
         Handle->setWindowStates(State);
         // The compositor answers with the larger state, then with the normal
-        // one the window asks for again; the window is back at its size.
+        // one the window asks for again; the window is back at its size. It
+        // keeps drawing meanwhile, as a window does under a moving pointer:
+        // a frame of the wrong size in the maximised state would end the
+        // program here.
         const bool Back = WaitUntil(
             [&] {
+                Window.update();
                 const std::string Log = ProtocolLog();
                 return Count(Log, Sent) > Asked && Count(Log, Configure) >= Answers + 2 && Window.size() == Before &&
                        !(Handle->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen));
