@@ -5,8 +5,9 @@
 #   - R at twice the density (QT_SCREEN_SCALE_FACTORS): the game dragged onto
 #     it takes the doubled size, its shape and its size hints, and back on L
 #     the single ones, its shape cut exactly at each density (no WM);
-#   - the About window, reopened after the game has moved to the other
-#     monitor, opens centred on the game's monitor (no WM);
+#   - the About window reopens where it was left on the game's monitor, and
+#     after the game has moved to the other monitor, centred on the game's
+#     monitor (no WM);
 #   - the keys reach the game after the About window and the game-over box
 #     close, with the pointer elsewhere (no WM);
 #   - a drag in ten small steps keeps the grabbed point under the pointer at
@@ -219,6 +220,14 @@ about_and_keys() {
   launch 500
   open_about "$pid" "$main" 1
   x_wait_until "the first About window centred on L" centred_on "$about" 0
+  # Moved elsewhere on the game's monitor (as by its caption bar), it
+  # reopens where it was left.
+  xdotool windowmove "$about" 40 30
+  x_wait_position "$about" 40 30
+  xdotool key Escape
+  x_wait_until "Escape to close the About window" closed "$about"
+  open_about "$pid" "$main" 1
+  x_wait_position "$about" 40 30
   xdotool key Escape
   x_wait_until "Escape to close the About window" closed "$about"
   x_geometry "$main"
