@@ -76,13 +76,15 @@ void RescueStranded()
 // moved up): the windows are looked at once the burst has been taken in.
 void RescueSoon()
 {
-    static bool Pending = false;
-    if (std::exchange(Pending, true))
-        return;
-    QTimer::singleShot(0, qApp, [] {
-        Pending = false;
-        RescueStranded();
-    });
+    // Owned by the application, which outlives every window.
+    static QTimer* const Rescue = [] {
+        auto* Timer = new QTimer(qApp);
+        Timer->setSingleShot(true);
+        Timer->setInterval(0);
+        QObject::connect(Timer, &QTimer::timeout, qApp, RescueStranded);
+        return Timer;
+    }();
+    Rescue->start();
 }
 
 void WatchMonitor(QScreen* Screen)
@@ -111,6 +113,12 @@ public:
     {
         QWindow* Handle = Window.windowHandle();
         Handle->installEventFilter(this);
+        for (QTimer* Timer : {&FRefit, &FTakeBackTimer}) {
+            Timer->setSingleShot(true);
+            Timer->setInterval(0);
+        }
+        connect(&FRefit, &QTimer::timeout, this, &TFixedWindowKeeper::Refit);
+        connect(&FTakeBackTimer, &QTimer::timeout, this, &TFixedWindowKeeper::TakeBack);
         if (OnWayland()) {
             connect(Handle, &QWindow::windowStateChanged, this, &TFixedWindowKeeper::Requested);
         } else {
@@ -140,10 +148,7 @@ protected:
         case QEvent::UpdateRequest:
             // Drawn as this event is handled; the request follows it.
             if (std::exchange(FTakeBack, false))
-                QTimer::singleShot(0, this, [this] {
-                    if (QWindow* H = FWindow ? FWindow->windowHandle() : nullptr; H && (H->windowStates() & Larger))
-                        H->setWindowStates(H->windowStates() & ~Larger);
-                });
+                FTakeBackTimer.start();
             break;
         default: break;
         }
@@ -160,6 +165,12 @@ private:
         }
     }
 
+    void TakeBack()
+    {
+        if (QWindow* Handle = FWindow ? FWindow->windowHandle() : nullptr; Handle && (Handle->windowStates() & Larger))
+            Handle->setWindowStates(Handle->windowStates() & ~Larger);
+    }
+
     void FollowDensity(QScreen* Screen)
     {
         disconnect(FDensity);
@@ -174,7 +185,7 @@ private:
     }
 
     // After the toolkit has moved the window to its new density.
-    void RefitSoon() { QTimer::singleShot(0, this, &TFixedWindowKeeper::Refit); }
+    void RefitSoon() { FRefit.start(); }
 
     void Refit()
     {
@@ -201,6 +212,8 @@ private:
     // The window's own size while it may be maximised.
     QSize FOwnSize;
     bool FTakeBack = false;
+    QTimer FTakeBackTimer;
+    QTimer FRefit;
 };
 
 }  // namespace
