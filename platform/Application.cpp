@@ -122,47 +122,6 @@ private:
     bool FByHand = false;
 };
 
-// A box that comes while the game is minimised waits until the player brings
-// the game back, then opens over it. Shown at once it would stand alone on the
-// desktop: a window manager either raises the game by itself with it or lets
-// the box take every attempt to restore the game. Timers and the rest of play
-// go on meanwhile, as they do behind an open box.
-class TRestoreWait final : public QObject {
-public:
-    explicit TRestoreWait(QWidget& Game) : FGame(&Game) { Game.installEventFilter(this); }
-
-    void Run()
-    {
-        if (FGame && FGame->isMinimized())
-            FLoop.exec();
-    }
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        switch (Event->type()) {
-        case QEvent::WindowStateChange:
-            if (!FGame->isMinimized())
-                FLoop.quit();
-            break;
-        case QEvent::Close:
-        case QEvent::Destroy: FLoop.quit(); break;
-        default: break;
-        }
-        return QObject::eventFilter(Watched, Event);
-    }
-
-private:
-    QPointer<QWidget> FGame;
-    QEventLoop FLoop;
-};
-
-void WaitWhileGameMinimised()
-{
-    if (QWidget* Game = GameWidget(); Game && Game->isMinimized())
-        TRestoreWait(*Game).Run();
-}
-
 // A message box that belongs to the game's window, as the About window does:
 // no taskbar entry of its own, kept above the game, centred on the game's
 // monitor. It stays modal to the whole program, as an ownerless box is. The
@@ -180,26 +139,6 @@ public:
             windowHandle()->setTransientParent(Game->windowHandle());
             windowHandle()->installEventFilter(this);
         }
-    }
-
-    // The program's one message box: an error's (with its icon) or a
-    // message's, titled with the application's title, with one OK button,
-    // shown once the game is back on screen. The keyboard goes back to the
-    // game when it closes.
-    static void Run(const std::string& Text, bool IsError)
-    {
-        if (MessageBoxHook && MessageBoxHook(Text, IsError))
-            return;
-        WaitWhileGameMinimised();
-        TMessageBox Box(IsError ? QMessageBox::Critical : QMessageBox::NoIcon,
-                        QString::fromStdString(Application->Title()), QString::fromStdString(Text), QMessageBox::Ok);
-        // The style gives a standard button its icon anew for every box, and
-        // each new icon leaves its scaled pixmap in the toolkit's cache: a
-        // box's buttons show their text alone.
-        for (QAbstractButton* Button : Box.buttons())
-            Button->setIcon(QIcon());
-        Box.exec();
-        ReturnFocus(GameWidget());
     }
 
 protected:
@@ -243,6 +182,66 @@ void OutOfMemory(int Width, int Height)
     // Usually inside a paint: leave without running destructors over a
     // half-drawn window.
     _exit(1);
+}
+
+// A box that comes while the game is minimised waits until the player brings
+// the game back, then opens over it. Shown at once it would stand alone on the
+// desktop: a window manager either raises the game by itself with it or lets
+// the box take every attempt to restore the game. Timers and the rest of play
+// go on meanwhile, as they do behind an open box.
+class TRestoreWait final : public QObject {
+public:
+    explicit TRestoreWait(QWidget& Game) : FGame(&Game) { Game.installEventFilter(this); }
+
+    void Run()
+    {
+        if (FGame && FGame->isMinimized())
+            FLoop.exec();
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        switch (Event->type()) {
+        case QEvent::WindowStateChange:
+            if (!FGame->isMinimized())
+                FLoop.quit();
+            break;
+        case QEvent::Close:
+        case QEvent::Destroy: FLoop.quit(); break;
+        default: break;
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    QPointer<QWidget> FGame;
+    QEventLoop FLoop;
+};
+
+void WaitWhileGameMinimised()
+{
+    if (QWidget* Game = GameWidget(); Game && Game->isMinimized())
+        TRestoreWait(*Game).Run();
+}
+
+// The program's one message box: an error's (with its icon) or a message's,
+// titled with the application's title, with one OK button, shown once the
+// game is back on screen. The keyboard goes back to the game when it closes.
+void RunMessageBox(const std::string& Text, bool IsError)
+{
+    if (MessageBoxHook && MessageBoxHook(Text, IsError))
+        return;
+    WaitWhileGameMinimised();
+    TMessageBox Box(IsError ? QMessageBox::Critical : QMessageBox::NoIcon, QString::fromStdString(Application->Title()),
+                    QString::fromStdString(Text), QMessageBox::Ok);
+    // The style gives a standard button its icon anew for every box, and each
+    // new icon leaves its scaled pixmap in the toolkit's cache: a box's buttons
+    // show their text alone.
+    for (QAbstractButton* Button : Box.buttons())
+        Button->setIcon(QIcon());
+    Box.exec();
+    ReturnFocus(GameWidget());
 }
 
 }  // namespace
@@ -334,8 +333,8 @@ void TApplication::ProcessMessages(int Milliseconds)
     } while (Clock.elapsed() < Milliseconds);
 }
 
-void TApplication::HandleException(const std::exception& E) { TMessageBox::Run(E.what(), true); }
+void TApplication::HandleException(const std::exception& E) { RunMessageBox(E.what(), true); }
 
-void ShowMessage(const std::string& Text) { TMessageBox::Run(Text, false); }
+void ShowMessage(const std::string& Text) { RunMessageBox(Text, false); }
 
 void SetMessageBoxHook(TMessageBoxHook Hook) { MessageBoxHook = std::move(Hook); }
