@@ -15,6 +15,7 @@
 #include "Accessibility.h"
 #include "ControlImpl.h"
 #include "ControlWidget.h"
+#include "FixedWindow.h"
 #include "Forms.h"
 #include "Placement.h"
 #include "Startup.h"

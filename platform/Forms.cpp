@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ControlImpl.h"
+#include "FixedWindow.h"
 #include "Placement.h"
 #include "Surface.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where a game's windows stand among the monitors: where one opens, where one
-// goes when its monitor changes or goes away, and how one follows a new
-// scale. Platform-private: only the platform's sources include Qt.
+// goes when its monitor goes away, and where the keyboard goes when one
+// closes. Platform-private: only the platform's sources include Qt.
 #include <QPoint>
 #include <QSize>
 
@@ -22,12 +22,6 @@ QPoint CentredPlace(const QWidget* Window, const QSize& Size, const QWidget* Gam
 // Whether a window shown again may keep its place: its centre lies on the
 // game's monitor.
 bool OnGameMonitor(const QWidget* Window, const QWidget* Game);
-
-// Makes a fixed-size window answer what a window system asks of it: it
-// turns down a maximised or full-screen state, and follows a change of
-// monitor or scale with its shape and size hints at the new density. Call
-// once the window has its native handle.
-void KeepFixedWindow(QWidget& Window);
 
 // From now on, whenever a monitor is added, removed, moved or resized, every
 // shown window of the program that no longer lies wholly on the monitors is

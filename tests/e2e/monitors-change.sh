@@ -4,7 +4,7 @@
 # each), without and with a window manager (openbox):
 #   - R at twice the density (QT_SCREEN_SCALE_FACTORS): the game dragged onto
 #     it takes the doubled size, its shape and its size hints, and back on L
-#     the single ones, its shape cut exactly at each density (no WM);
+#     the single ones, its shape cut exactly at each density;
 #   - the About window reopens where it was left on the game's monitor, and
 #     after the game has moved to the other monitor, centred on the game's
 #     monitor (no WM);
