@@ -184,8 +184,8 @@ void TForm::Show()
     TForm* Main = Application->MainForm();
     const QWidget* Game = Main ? Main->Impl().Widget.data() : nullptr;
     // Nothing centres a window without a window manager: do it here. Shown
-    // again, a window keeps where the player left it while that is over the
-    // game; a game dragged to another monitor takes it along.
+    // again, a window keeps where the player left it while that is on the
+    // game's monitor; a game dragged to another monitor takes it along.
     if (FPosition == TPosition::poScreenCenter && (!FPlaced || (Game != Widget && !OnGameMonitor(Widget, Game)))) {
         const QPoint Place = CentredPlace(Widget, QSize(Width(), Height()), Game);
         SetBounds(Place.x(), Place.y(), Width(), Height());
