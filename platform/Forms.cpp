@@ -1,16 +1,17 @@
 #include "Forms.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRegion>
-#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
 
 #include "ControlImpl.h"
+#include "FixedWindow.h"
 #include "Placement.h"
 #include "Surface.h"
 
@@ -177,16 +178,25 @@ void TForm::Show()
     if (!Widget)
         return;
     Widget->setWindowTitle(QString::fromStdString(Caption()));
-    if (FBorderStyle != TFormBorderStyle::bsSizeable)
+    const bool Fixed = FBorderStyle != TFormBorderStyle::bsSizeable;
+    if (Fixed)
         Widget->setFixedSize(Width(), Height());
-    if (!FPlaced && FPosition == TPosition::poScreenCenter) {
-        // Nothing centres a window without a window manager: do it here.
-        TForm* Main = Application->MainForm();
-        const QPoint Place = CentredPlace(Widget, QSize(Width(), Height()), Main ? Main->Impl().Widget : nullptr);
+    TForm* Main = Application->MainForm();
+    const QWidget* Game = Main ? Main->Impl().Widget.data() : nullptr;
+    // Nothing centres a window without a window manager: do it here. Shown
+    // again, a window keeps where the player left it while that is on the
+    // game's monitor; a game dragged to another monitor takes it along.
+    if (FPosition == TPosition::poScreenCenter && (!FPlaced || (Game != Widget && !OnGameMonitor(Widget, Game)))) {
+        const QPoint Place = CentredPlace(Widget, QSize(Width(), Height()), Game);
         SetBounds(Place.x(), Place.y(), Width(), Height());
     }
-    if (!FPlaced)
+    if (!FPlaced) {
         Own(*Widget, this);
+        if (Fixed) {
+            Widget->winId();
+            KeepFixedWindow(*Widget);
+        }
+    }
     FPlaced = true;
     SetVisible(true);
     Widget->raise();
@@ -217,6 +227,9 @@ TModalResult TForm::ShowModal()
         FEndModal = nullptr;
         Widget->setWindowModality(Qt::NonModal);
         Hide();
+        TForm* Main = Application->MainForm();
+        if (Main && Main != this)
+            ReturnFocus(Main->Impl().Widget);
     }
     return TModalResult::mrCancel;
 }
