@@ -9,9 +9,11 @@
 #include <string>
 
 #include "Pixel.h"
+#include "Types.h"
 
 class TControl;
 class TFont;
+class TRegion;
 class TSurface;
 
 // --- Surfaces and text -------------------------------------------------------
@@ -30,6 +32,8 @@ void BackendDrawText(TSurface& Surface, int X, int Y, const TFont& Font, const s
                      const TPixel* Background);
 
 // --- The on-screen side of a control -------------------------------------------
+
+enum class TPeerState { Normal, Minimized, Maximized };
 
 // A control's window-system object: a child of its parent's, or a window of
 // its own while it has no parent (a form). It shows the control's surface and
@@ -52,9 +56,51 @@ public:
     virtual void SetAccessibleName(const std::string& Name) = 0;
     // Shows the surface again soon, once, whatever asked in the meantime.
     virtual void Update() = 0;
+
+    // What follows concerns a peer that is a window (a form's).
+    // Takes the keyboard when it is activated or clicked.
+    virtual void AcceptFocus() = 0;
+    virtual void SetTitle(const std::string& Title) = 0;
+    // The frame and its buttons; frameless: none of them.
+    virtual void SetFrame(bool Frameless, bool SystemMenu, bool Minimize, bool Maximize) = 0;
+    // The player cannot resize it, nor the window system maximise it.
+    virtual void SetFixedSize(int Width, int Height) = 0;
+    virtual TPeerState State() const = 0;
+    virtual void SetState(TPeerState State) = 0;
+    // Cuts what is seen of the window and where it takes the pointer to Shape
+    // (nullptr: the whole rectangle).
+    virtual void SetShape(const TRegion* Shape, bool Redraw) = 0;
+    // The top-left corner that centres a window of Width x Height on its
+    // monitor's free area: the monitor of Game (the main window's peer, while
+    // shown; nullptr or this peer itself: the one under the pointer).
+    virtual TPoint CentredPlace(int Width, int Height, const TControlPeer* Game) const = 0;
+    // Its centre lies on Game's monitor.
+    virtual bool OnGameMonitor(const TControlPeer* Game) const = 0;
+    // A dialog of Owner from its first showing: no taskbar entry, kept above it.
+    virtual void BelongTo(TControlPeer& Owner) = 0;
+    // A fixed window answers a new monitor, a new scale and a request to
+    // maximise within the window system's rules, keeping its size.
+    virtual void KeepFixed() = 0;
+    // Raised, active and holding the keyboard.
+    virtual void Activate() = 0;
+    // Asks the window to close, as its close box would.
+    virtual void Close() = 0;
+    // Gives the keyboard back to this window (the game's) once another has
+    // closed, unless a window shown modally still holds it.
+    virtual void TakeFocusBack() = 0;
 };
 
 std::unique_ptr<TControlPeer> CreateControlPeer(TControl& Control);
+
+// Shows Window modally: blocks every other window of the program and runs
+// events (timers among them) until the function Start was handed is called.
+// Start is called once, to show the window. False when the window was
+// destroyed meanwhile, in which case nothing of its control may be touched.
+bool BackendRunModal(TControlPeer& Window, const std::function<void(std::function<void()> End)>& Start);
+// Ends the program's event loop.
+void BackendQuit();
+// The pointer's position on the desktop.
+bool BackendCursorPos(TPoint& Point);
 
 // --- Timers -----------------------------------------------------------------------
 

@@ -170,6 +170,7 @@ public:
 
     // Where the platform keeps the on-screen side of this control.
     TControlImpl& Impl() { return *FImpl; }
+    const TControlImpl& Impl() const { return *FImpl; }
 
 protected:
     virtual void Paint() {}

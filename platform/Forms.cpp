@@ -1,66 +1,15 @@
 #include "Forms.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QPointer>
-#include <QRegion>
-#include <QScreen>
-#include <QWindow>
 #include <algorithm>
-#include <vector>
 
+#include "Backend.h"
 #include "ControlImpl.h"
-#include "ControlWidget.h"
-#include "Placement.h"
-#include "Surface.h"
 
-struct TRegion::Data {
-    QRegion Region;
-};
+namespace {
 
-TRegion::TRegion() : FData(std::make_unique<Data>()) {}
-TRegion::~TRegion() = default;
-TRegion::TRegion(const TRegion& Other) : FData(std::make_unique<Data>(*Other.FData)) {}
-TRegion& TRegion::operator=(const TRegion& Other)
-{
-    *FData = *Other.FData;
-    return *this;
-}
-bool TRegion::Contains(int X, int Y) const { return FData->Region.contains(QPoint(X, Y)); }
-bool TRegion::IsEmpty() const { return FData->Region.isEmpty(); }
+TControlPeer* PeerOf(TControl* Control) { return Control ? Control->Impl().Peer.get() : nullptr; }
 
-HRGN CreateRoundRectRgn(int X1, int Y1, int X2, int Y2, int W, int H)
-{
-    auto Result = std::make_shared<TRegion>();
-    const std::vector<TSpan> Spans = RoundRectSpans(X1, Y1, X2, Y2, W, H);
-    std::vector<QRect> Rects;
-    Rects.reserve(Spans.size());
-    for (const TSpan& S : Spans)
-        Rects.emplace_back(S.Left, S.Y, S.Right - S.Left, 1);
-    Result->Get().Region.setRects(Rects.data(), static_cast<int>(Rects.size()));
-    return Result;
-}
-
-int CombineRgn(const HRGN& Dest, const HRGN& Src1, const HRGN& Src2, int Mode)
-{
-    if (!Dest || !Src1 || !Src2)
-        return 0;
-    const QRegion& A = Src1->Get().Region;
-    const QRegion& B = Src2->Get().Region;
-    QRegion R;
-    switch (Mode) {
-    case RGN_AND: R = A.intersected(B); break;
-    case RGN_OR: R = A.united(B); break;
-    case RGN_XOR: R = A.xored(B); break;
-    case RGN_DIFF: R = A.subtracted(B); break;
-    default: return 0;
-    }
-    Dest->Get().Region = R;
-    if (R.isEmpty())
-        return NULLREGION;
-    return R.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
+}  // namespace
 
 int SetWindowRgn(HWND Window, const HRGN& Region, bool Redraw)
 {
@@ -68,54 +17,18 @@ int SetWindowRgn(HWND Window, const HRGN& Region, bool Redraw)
         return 0;
     std::unique_ptr<TRegion>& Shape = Window->FWindowRegion;
     Shape = Region ? std::make_unique<TRegion>(*Region) : nullptr;
-    if (QWidget* Widget = WidgetOf(*Window)) {
-        // On Wayland the shape only takes the input; the window's pixels
-        // outside it must be see-through, which needs an alpha channel from
-        // the start.
-        if (Shape && !Widget->testAttribute(Qt::WA_WState_Created) &&
-            QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-            Widget->setAttribute(Qt::WA_TranslucentBackground);
-        if (Shape)
-            Widget->setMask(Shape->Get().Region);
-        else
-            Widget->clearMask();
-        if (Redraw)
-            Widget->update();
-    }
+    if (TControlPeer* Peer = PeerOf(Window))
+        Peer->SetShape(Shape.get(), Redraw);
     return 1;
 }
 
-bool GetCursorPos(TPoint& Point)
-{
-    const QPoint P = QCursor::pos();
-    Point = TPoint{P.x(), P.y()};
-    return true;
-}
-
-namespace {
-
-void Own(QWidget& Widget, const TForm* Form)
-{
-    // Every other form belongs to the main one, as a dialog of it: no
-    // taskbar entry of its own, kept above its owner (the transient parent on
-    // X11, a child toplevel on Wayland). Set before the window first shows,
-    // since that is when the display server is told.
-    TForm* Main = Application->MainForm();
-    if (!Main || Main == Form || !WidgetOf(*Main))
-        return;
-    QWidget* Owner = WidgetOf(*Main);
-    Widget.setWindowFlags((Widget.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-    Owner->winId();
-    Widget.winId();
-    Widget.windowHandle()->setTransientParent(Owner->windowHandle());
-}
-
-}  // namespace
+bool GetCursorPos(TPoint& Point) { return BackendCursorPos(Point); }
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
     SetVisible(false);
-    WidgetOf(*this)->setFocusPolicy(Qt::StrongFocus);
+    if (TControlPeer* Peer = PeerOf(this))
+        Peer->AcceptFocus();
     SetBorderStyle(TFormBorderStyle::bsSizeable);
 }
 
@@ -130,43 +43,31 @@ void TForm::SetBorderStyle(TFormBorderStyle Value)
 void TForm::SetBorderIcons(TBorderIcons Value)
 {
     FBorderIcons = Value;
-    QWidget* Widget = WidgetOf(*this);
-    if (!Widget)
-        return;
-    Qt::WindowFlags Flags = Qt::Window;
-    if (FBorderStyle == TFormBorderStyle::bsNone) {
-        Flags |= Qt::FramelessWindowHint;
-    } else {
-        Flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (FBorderIcons & biSystemMenu)
-            Flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (FBorderIcons & biMinimize)
-            Flags |= Qt::WindowMinimizeButtonHint;
-        if ((FBorderIcons & biMaximize) && FBorderStyle == TFormBorderStyle::bsSizeable)
-            Flags |= Qt::WindowMaximizeButtonHint;
-    }
-    Widget->setWindowFlags(Flags);
+    if (TControlPeer* Peer = PeerOf(this))
+        Peer->SetFrame(FBorderStyle == TFormBorderStyle::bsNone, FBorderIcons & biSystemMenu, FBorderIcons & biMinimize,
+                       (FBorderIcons & biMaximize) && FBorderStyle == TFormBorderStyle::bsSizeable);
 }
 
 TWindowState TForm::WindowState() const
 {
-    const QWidget* Widget = WidgetOf(*this);
-    if (Widget && Widget->isMinimized())
-        return TWindowState::wsMinimized;
-    if (Widget && Widget->isMaximized())
-        return TWindowState::wsMaximized;
+    const TControlPeer* Peer = Impl().Peer.get();
+    switch (Peer ? Peer->State() : TPeerState::Normal) {
+    case TPeerState::Minimized: return TWindowState::wsMinimized;
+    case TPeerState::Maximized: return TWindowState::wsMaximized;
+    case TPeerState::Normal: break;
+    }
     return TWindowState::wsNormal;
 }
 
 void TForm::SetWindowState(TWindowState Value)
 {
-    QWidget* Widget = WidgetOf(*this);
-    if (!Widget)
+    TControlPeer* Peer = PeerOf(this);
+    if (!Peer)
         return;
     switch (Value) {
-    case TWindowState::wsMinimized: Widget->showMinimized(); break;
-    case TWindowState::wsMaximized: Widget->showMaximized(); break;
-    case TWindowState::wsNormal: Widget->showNormal(); break;
+    case TWindowState::wsMinimized: Peer->SetState(TPeerState::Minimized); break;
+    case TWindowState::wsMaximized: Peer->SetState(TPeerState::Maximized); break;
+    case TWindowState::wsNormal: Peer->SetState(TPeerState::Normal); break;
     }
 }
 
@@ -174,50 +75,57 @@ const TRegion* TForm::WindowRegion() const { return FWindowRegion.get(); }
 
 void TForm::Show()
 {
-    QWidget* Widget = WidgetOf(*this);
-    if (!Widget)
+    TControlPeer* Peer = PeerOf(this);
+    if (!Peer)
         return;
-    Widget->setWindowTitle(QString::fromStdString(Caption()));
-    if (FBorderStyle != TFormBorderStyle::bsSizeable)
-        Widget->setFixedSize(Width(), Height());
-    if (!FPlaced && FPosition == TPosition::poScreenCenter) {
-        // Nothing centres a window without a window manager: do it here.
-        TForm* Main = Application->MainForm();
-        const QPoint Place = CentredPlace(Widget, QSize(Width(), Height()), Main ? WidgetOf(*Main) : nullptr);
-        SetBounds(Place.x(), Place.y(), Width(), Height());
+    Peer->SetTitle(Caption());
+    const bool Fixed = FBorderStyle != TFormBorderStyle::bsSizeable;
+    if (Fixed)
+        Peer->SetFixedSize(Width(), Height());
+    TForm* Main = Application->MainForm();
+    const TControlPeer* Game = PeerOf(Main);
+    // Nothing centres a window without a window manager: do it here. Shown
+    // again, a window keeps where the player left it while that is on the
+    // game's monitor; a game dragged to another monitor takes it along.
+    if (FPosition == TPosition::poScreenCenter && (!FPlaced || (Game != Peer && !Peer->OnGameMonitor(Game)))) {
+        const TPoint Place = Peer->CentredPlace(Width(), Height(), Game);
+        SetBounds(Place.X, Place.Y, Width(), Height());
     }
-    if (!FPlaced)
-        Own(*Widget, this);
+    if (!FPlaced) {
+        // Every other form belongs to the main one, as a dialog of it.
+        if (Main && Main != this && PeerOf(Main))
+            Peer->BelongTo(*PeerOf(Main));
+        if (Fixed)
+            Peer->KeepFixed();
+    }
     FPlaced = true;
     SetVisible(true);
-    Widget->raise();
-    Widget->activateWindow();
-    Widget->setFocus();
+    Peer->Activate();
 }
 
 void TForm::Hide() { SetVisible(false); }
 
 void TForm::Close()
 {
-    if (QWidget* Widget = WidgetOf(*this))
-        Widget->close();
+    if (TControlPeer* Peer = PeerOf(this))
+        Peer->Close();
 }
 
 TModalResult TForm::ShowModal()
 {
-    QWidget* Widget = WidgetOf(*this);
-    if (!Widget)
+    TControlPeer* Peer = PeerOf(this);
+    if (!Peer)
         return TModalResult::mrCancel;
-    QEventLoop Loop;
-    QPointer<QWidget> Guard(Widget);
-    Widget->setWindowModality(Qt::ApplicationModal);
-    FEndModal = [&Loop] { Loop.quit(); };
-    Show();
-    Loop.exec();
-    if (Guard) {
+    const bool Alive = BackendRunModal(*Peer, [this](std::function<void()> End) {
+        FEndModal = std::move(End);
+        Show();
+    });
+    if (Alive) {
         FEndModal = nullptr;
-        Widget->setWindowModality(Qt::NonModal);
         Hide();
+        TForm* Main = Application->MainForm();
+        if (Main && Main != this && PeerOf(Main))
+            PeerOf(Main)->TakeFocusBack();
     }
     return TModalResult::mrCancel;
 }
@@ -240,7 +148,7 @@ void TForm::WindowClosed()
     if (FEndModal)
         FEndModal();
     if (this == Application->MainForm())
-        QCoreApplication::quit();
+        BackendQuit();
 }
 
 void TForm::KeyPress(char& Key)
@@ -257,8 +165,8 @@ void TForm::DoCreate()
 
 void TForm::TextChanged()
 {
-    if (QWidget* Widget = WidgetOf(*this))
-        Widget->setWindowTitle(QString::fromStdString(Caption()));
+    if (TControlPeer* Peer = PeerOf(this))
+        Peer->SetTitle(Caption());
 }
 
 void TForm::Loaded() { RequestPaint(); }

@@ -1,6 +1,5 @@
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCursor>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QMessageBox>
@@ -13,8 +12,9 @@
 #include "Accessibility.h"
 #include "ControlImpl.h"
 #include "ControlWidget.h"
+#include "FixedWindow.h"
 #include "Forms.h"
-#include "Placement.h"
+#include "Monitors.h"
 #include "Startup.h"
 #include "Surface.h"
 
@@ -35,19 +35,21 @@ QWidget* GameWidget()
     return Main ? WidgetOf(*Main) : nullptr;
 }
 
-// Presses where a form answers HTCAPTION drag the window: through the system
-// where it can move windows (a window manager, Wayland), by hand where it
-// cannot (a bare X server).
+// Presses where a form answers HTCAPTION drag the window: by hand on X11,
+// with or without a window manager, and through the system where a program
+// cannot place its own windows (Wayland).
 //
-// The drag starts at the first motion with the button held, not on the press:
-// a window manager that takes a move request grabs the pointer and waits for a
-// release, and a quick click has released before the request arrives, leaving
-// the window stuck to the pointer. Any motion at all starts it, not only one
-// past the desktop's drag distance, so that a drag by a few pixels still moves
-// the window by those pixels, as it always has. Before handing over, the
-// window is first put where the pointer has taken it since the press: a
-// window manager moves the window from where the pointer is when it reads the
-// request, so without this it would lag the pointer by that first motion.
+// On X11 the window follows every motion itself, so the grabbed point stays
+// under the pointer from the first motion to the last. Handed to a window
+// manager, the move would start from where the toolkit believes the pointer
+// to be, which lags the pointer by the first motion once the window has
+// moved, and a quick click would release before the request arrived, leaving
+// the window stuck to the pointer.
+//
+// The drag starts at the first motion with the button held, not on the press,
+// and any motion at all starts it, not only one past the desktop's drag
+// distance, so that a drag by a few pixels still moves the window by those
+// pixels, as it always has.
 class TCaptionDrag final : public QObject {
 public:
     bool eventFilter(QObject* Watched, QEvent* Event) override
@@ -91,19 +93,16 @@ private:
             FWindow = nullptr;
             return false;
         }
-        if (FByHand) {
-            FWindow->move(Event->globalPosition().toPoint() - FOffset);
-            return true;
-        }
-        QWidget* Window = FWindow;
-        QWindow* Handle = Window->windowHandle();
-        Window->move(QCursor::pos() - FOffset);
-        if (Handle && Handle->startSystemMove()) {
-            // The system has the pointer now and ends the move on the release.
-            FWindow = nullptr;
-            return true;
+        static const bool ByHand = QGuiApplication::platformName() == QLatin1String("xcb");
+        if (!FByHand && !ByHand) {
+            if (QWindow* Handle = FWindow->windowHandle(); Handle && Handle->startSystemMove()) {
+                // The system has the pointer now and ends the move on the release.
+                FWindow = nullptr;
+                return true;
+            }
         }
         FByHand = true;
+        FWindow->move(Event->globalPosition().toPoint() - FOffset);
         return true;
     }
 
@@ -147,6 +146,7 @@ protected:
         QMessageBox::showEvent(Event);
         FPlace = CentredPlace(this, size(), GameWidget());
         move(FPlace);
+        KeepFixedWindow(*this);
     }
 
     bool eventFilter(QObject* Watched, QEvent* Event) override
@@ -220,13 +220,23 @@ void WaitWhileGameMinimised()
         TRestoreWait(*Game).Run();
 }
 
-// The style gives a standard button its icon anew for every box, and each
-// new icon leaves its scaled pixmap in the toolkit's cache: a box's buttons
-// show their text alone.
-void WithoutButtonIcons(QMessageBox& Box)
+// The program's one message box: an error's (with its icon) or a message's,
+// titled with the application's title, with one OK button, shown once the
+// game is back on screen. The keyboard goes back to the game when it closes.
+void RunMessageBox(const std::string& Text, bool IsError)
 {
+    if (MessageBoxHook && MessageBoxHook(Text, IsError))
+        return;
+    WaitWhileGameMinimised();
+    TMessageBox Box(IsError ? QMessageBox::Critical : QMessageBox::NoIcon, QString::fromStdString(Application->Title()),
+                    QString::fromStdString(Text), QMessageBox::Ok);
+    // The style gives a standard button its icon anew for every box, and each
+    // new icon leaves its scaled pixmap in the toolkit's cache: a box's buttons
+    // show their text alone.
     for (QAbstractButton* Button : Box.buttons())
         Button->setIcon(QIcon());
+    Box.exec();
+    ReturnFocus(GameWidget());
 }
 
 }  // namespace
@@ -291,6 +301,7 @@ void TApplication::Initialize(int& Argc, char** Argv)
         QCoreApplication::instance()->installEventFilter(CaptionDrag);
     }
     SetOutOfMemoryHandler(OutOfMemory);
+    KeepWindowsOnMonitors();
 }
 
 void TApplication::AddForm(TForm* Form)
@@ -322,26 +333,8 @@ void TApplication::ProcessMessages(int Milliseconds)
     } while (Clock.elapsed() < Milliseconds);
 }
 
-void TApplication::HandleException(const std::exception& E)
-{
-    if (MessageBoxHook && MessageBoxHook(E.what(), true))
-        return;
-    WaitWhileGameMinimised();
-    TMessageBox Box(QMessageBox::Critical, QString::fromStdString(FTitle), QString::fromUtf8(E.what()),
-                    QMessageBox::Ok);
-    WithoutButtonIcons(Box);
-    Box.exec();
-}
+void TApplication::HandleException(const std::exception& E) { RunMessageBox(E.what(), true); }
 
-void ShowMessage(const std::string& Text)
-{
-    if (MessageBoxHook && MessageBoxHook(Text, false))
-        return;
-    WaitWhileGameMinimised();
-    TMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()), QString::fromStdString(Text),
-                    QMessageBox::Ok);
-    WithoutButtonIcons(Box);
-    Box.exec();
-}
+void ShowMessage(const std::string& Text) { RunMessageBox(Text, false); }
 
 void SetMessageBoxHook(TMessageBoxHook Hook) { MessageBoxHook = std::move(Hook); }

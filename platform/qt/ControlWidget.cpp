@@ -237,76 +237,70 @@ TControl* ControlOfWidget(QWidget* Widget)
     return Ours ? &Ours->Control() : nullptr;
 }
 
-namespace {
-
-// A control's peer: its widget, which Qt may take away with a parent widget.
-class TWidgetPeer final : public TControlPeer {
-public:
-    explicit TWidgetPeer(TControl& Control) : FWidget(new TControlWidget(Control)) {}
-    ~TWidgetPeer() override { delete FWidget.data(); }
-    TWidgetPeer(const TWidgetPeer&) = delete;
-    TWidgetPeer& operator=(const TWidgetPeer&) = delete;
-
-    QWidget* Widget() const { return FWidget; }
-
-    void SetParent(TControlPeer* Parent) override
-    {
-        if (FWidget)
-            FWidget->setParent(Parent ? static_cast<TWidgetPeer*>(Parent)->Widget() : nullptr);
-    }
-    void Raise() override
-    {
-        if (FWidget)
-            FWidget->raise();
-    }
-    void StackUnder(TControlPeer& Sibling) override
-    {
-        if (QWidget* Other = static_cast<TWidgetPeer&>(Sibling).Widget(); FWidget && Other)
-            FWidget->stackUnder(Other);
-    }
-    void SetGeometry(int Left, int Top, int Width, int Height) override
-    {
-        if (!FWidget)
-            return;
-        if (FWidget->isWindow()) {
-            FWidget->move(Left, Top);
-            FWidget->resize(Width, Height);
-        } else {
-            FWidget->setGeometry(Left, Top, Width, Height);
-        }
-    }
-    void SetVisible(bool Visible) override
-    {
-        if (FWidget)
-            FWidget->setVisible(Visible);
-    }
-    void SetEnabled(bool Enabled) override
-    {
-        if (FWidget)
-            FWidget->setEnabled(Enabled);
-    }
-    bool IsWindow() const override { return FWidget && FWidget->isWindow(); }
-    void SetAccessibleName(const std::string& Name) override
-    {
-        if (FWidget)
-            FWidget->setAccessibleName(QString::fromStdString(Name));
-    }
-    void Update() override
-    {
-        if (FWidget)
-            FWidget->update();
-    }
-
-private:
-    QPointer<TControlWidget> FWidget;
-};
-
-}  // namespace
-
 std::unique_ptr<TControlPeer> CreateControlPeer(TControl& Control) { return std::make_unique<TWidgetPeer>(Control); }
 
 QWidget* WidgetOf(const TControl& Control)
 {
-    const auto* Peer = static_cast<const TWidgetPeer*>(const_cast<TControl&>(Control).Impl().Peer.get());
+    const auto* Peer = static_cast<const TWidgetPeer*>(Control.Impl().Peer.get());
     return Peer ? Peer->Widget() : nullptr;
+}
+
+TWidgetPeer::TWidgetPeer(TControl& Control) : FWidget(new TControlWidget(Control)) {}
+
+TWidgetPeer::~TWidgetPeer() { delete FWidget.data(); }
+
+void TWidgetPeer::SetParent(TControlPeer* Parent)
+{
+    if (FWidget)
+        FWidget->setParent(Parent ? static_cast<TWidgetPeer*>(Parent)->Widget() : nullptr);
+}
+
+void TWidgetPeer::Raise()
+{
+    if (FWidget)
+        FWidget->raise();
+}
+
+void TWidgetPeer::StackUnder(TControlPeer& Sibling)
+{
+    if (QWidget* Other = static_cast<TWidgetPeer&>(Sibling).Widget(); FWidget && Other)
+        FWidget->stackUnder(Other);
+}
+
+void TWidgetPeer::SetGeometry(int Left, int Top, int Width, int Height)
+{
+    if (!FWidget)
+        return;
+    if (FWidget->isWindow()) {
+        FWidget->move(Left, Top);
+        FWidget->resize(Width, Height);
+    } else {
+        FWidget->setGeometry(Left, Top, Width, Height);
+    }
+}
+
+void TWidgetPeer::SetVisible(bool Visible)
+{
+    if (FWidget)
+        FWidget->setVisible(Visible);
+}
+
+void TWidgetPeer::SetEnabled(bool Enabled)
+{
+    if (FWidget)
+        FWidget->setEnabled(Enabled);
+}
+
+bool TWidgetPeer::IsWindow() const { return FWidget && FWidget->isWindow(); }
+
+void TWidgetPeer::SetAccessibleName(const std::string& Name)
+{
+    if (FWidget)
+        FWidget->setAccessibleName(QString::fromStdString(Name));
+}
+
+void TWidgetPeer::Update()
+{
+    if (FWidget)
+        FWidget->update();
 }

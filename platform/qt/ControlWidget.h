@@ -2,8 +2,10 @@
 // The on-screen side of a control: a Qt widget that shows the control's
 // surface and turns input into the control's own calls (a form's keys and
 // close requests through the control's virtual hooks). Qt backend only.
+#include <QPointer>
 #include <QWidget>
 
+#include "Backend.h"
 #include "Controls.h"
 
 class TControlWidget final : public QWidget {
@@ -31,3 +33,43 @@ private:
 TControl* ControlOfWidget(QWidget* Widget);
 // The widget that shows a control; null once it is gone.
 QWidget* WidgetOf(const TControl& Control);
+
+// A control's peer: its widget, which Qt may take away with a parent widget.
+// The window side is in Window.cpp.
+class TWidgetPeer final : public TControlPeer {
+public:
+    explicit TWidgetPeer(TControl& Control);
+    ~TWidgetPeer() override;
+    TWidgetPeer(const TWidgetPeer&) = delete;
+    TWidgetPeer& operator=(const TWidgetPeer&) = delete;
+
+    QWidget* Widget() const { return FWidget; }
+
+    void SetParent(TControlPeer* Parent) override;
+    void Raise() override;
+    void StackUnder(TControlPeer& Sibling) override;
+    void SetGeometry(int Left, int Top, int Width, int Height) override;
+    void SetVisible(bool Visible) override;
+    void SetEnabled(bool Enabled) override;
+    bool IsWindow() const override;
+    void SetAccessibleName(const std::string& Name) override;
+    void Update() override;
+
+    void AcceptFocus() override;
+    void SetTitle(const std::string& Title) override;
+    void SetFrame(bool Frameless, bool SystemMenu, bool Minimize, bool Maximize) override;
+    void SetFixedSize(int Width, int Height) override;
+    TPeerState State() const override;
+    void SetState(TPeerState State) override;
+    void SetShape(const TRegion* Shape, bool Redraw) override;
+    TPoint CentredPlace(int Width, int Height, const TControlPeer* Game) const override;
+    bool OnGameMonitor(const TControlPeer* Game) const override;
+    void BelongTo(TControlPeer& Owner) override;
+    void KeepFixed() override;
+    void Activate() override;
+    void Close() override;
+    void TakeFocusBack() override;
+
+private:
+    QPointer<QWidget> FWidget;
+};

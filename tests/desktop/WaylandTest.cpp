@@ -5,7 +5,9 @@
 // after "X".
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
@@ -103,6 +105,102 @@ TEST(Wayland, AboutWindowIsAChildOfTheMainWindowAndEscapeClosesIt)
     EXPECT_TRUE(Told) << "no set_parent naming the main window's toplevel xdg_toplevel@" << Main.str(1);
     EXPECT_FALSE(Form2->Visible());
     EXPECT_TRUE(Window()->isVisible());
+}
+
+namespace {
+
+// What a decoration's maximise button does (it asks the window for the
+// state), then the same for full screen: each request goes to the compositor,
+// which would answer with a configure of the monitor's size. A fixed window
+// takes the request back, answers within the protocol and keeps its size; a
+// client that drew its own size in a maximised state would be ended by the
+// compositor. Failures are collected for the caller, since this runs inside
+// a modal showing.
+std::string RefuseLargerStates(QWidget& Window)
+{
+    std::string Failures;
+    QWindow* Handle = Window.windowHandle();
+    if (!Handle)
+        return "no window handle";
+    const QSize Before = Window.size();
+    const std::string Configure = R"(xdg_toplevel@\d+\.configure\()";
+    for (const auto& [State, Request] :
+         {std::pair{Qt::WindowMaximized, "set_maximized"}, std::pair{Qt::WindowFullScreen, "set_fullscreen"}}) {
+        const std::string Sent = std::string(R"(-> xdg_toplevel@\d+\.)") + Request + R"(\()";
+        const int Asked = Count(ProtocolLog(), Sent);
+        const int Answers = Count(ProtocolLog(), Configure);
+        Handle->setWindowStates(State);
+        // The compositor answers with the larger state, then with the normal
+        // one the window asks for again; the window is back at its size. It
+        // keeps drawing meanwhile, as a window does under a moving pointer:
+        // a frame of the wrong size in the maximised state would end the
+        // program here.
+        const bool Back = WaitUntil(
+            [&] {
+                Window.update();
+                const std::string Log = ProtocolLog();
+                return Count(Log, Sent) > Asked && Count(Log, Configure) >= Answers + 2 && Window.size() == Before &&
+                       !(Handle->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+            },
+            5000);
+        if (!Back)
+            Failures += std::string(Request) + ": not back at " + std::to_string(Before.width()) + " x " +
+                        std::to_string(Before.height()) + " in the normal state (" + std::to_string(Window.width()) +
+                        " x " + std::to_string(Window.height()) + "); ";
+    }
+    return Failures;
+}
+
+}  // namespace
+
+TEST(Wayland, FixedWindowsTurnDownMaximiseAndFullScreenAndTheGameGoesOn)
+{
+    Form1->Show();
+    ASSERT_TRUE(WaitUntil([] { return Window()->isVisible(); }, 5000));
+    std::string About = "not run";
+    QTimer::singleShot(0, [&] {
+        QWidget* Widget = WidgetOf(*Form2);
+        if (!WaitUntil([&] { return Widget->windowHandle() && Widget->windowHandle()->isExposed(); }, 10000))
+            About = "the About window was never exposed";
+        else
+            About = RefuseLargerStates(*Widget);
+        Form2->Close();
+    });
+    Form1->HiperBoton9Click(Form1->HiperBoton9);
+    EXPECT_EQ(About, "");
+    EXPECT_EQ(WidgetOf(*Form2)->size(), QSize(427, 259));
+    // Fixed: the compositor is told so, and offers no maximise of its own.
+    EXPECT_GE(Count(ProtocolLog(), R"(xdg_toplevel@\d+\.set_min_size\(427, 259\))"), 1);
+    EXPECT_GE(Count(ProtocolLog(), R"(xdg_toplevel@\d+\.set_max_size\(427, 259\))"), 1);
+
+    std::string Box = "not run";
+    QSize BoxSize;
+    QTimer::singleShot(0, [&] {
+        QWidget* Modal = nullptr;
+        if (!WaitUntil(
+                [&] {
+                    Modal = QApplication::activeModalWidget();
+                    return Modal && Modal->windowHandle() && Modal->windowHandle()->isExposed();
+                },
+                10000)) {
+            Box = "the message box was never exposed";
+            return;
+        }
+        BoxSize = Modal->size();
+        Box = RefuseLargerStates(*Modal);
+        Modal->close();
+    });
+    ShowMessage("El juego ha terminado");
+    EXPECT_EQ(Box, "");
+    const std::string BoxSizeText = std::to_string(BoxSize.width()) + ", " + std::to_string(BoxSize.height());
+    EXPECT_GE(Count(ProtocolLog(), R"(set_min_size\()" + BoxSizeText + R"(\))"), 1);
+    EXPECT_GE(Count(ProtocolLog(), R"(set_max_size\()" + BoxSizeText + R"(\))"), 1);
+
+    // Still connected, still playing: a new game starts and a piece falls.
+    SendClick(*Form1->HiperBoton3, 10, 10);
+    const int Row = Form1->Drommel1->PosY();
+    EXPECT_TRUE(WaitUntil([&] { return Form1->Drommel1->PosY() != Row; }, 5000));
+    EXPECT_EQ(Count(ProtocolLog(), R"(wl_display@\d+\.error\()"), 0);
 }
 
 TEST(Wayland, XClosesTheWindow)
