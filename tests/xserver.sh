@@ -233,6 +233,19 @@ x_drag_lagging() {
   return 1
 }
 
+# A mapped window of process $1 titled like the game, other than the game $2:
+# the message box, whose caption is the program's title. Sets box.
+box_found() {
+  local wid
+  for wid in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    [ "$wid" != "$2" ] && [[ "$(xdotool getwindowname "$wid" 2>/dev/null)" =~ ^Galdrix\ [0-9]+(\.[0-9]+)+$ ]] && { box=$wid; return 0; }
+  done
+  return 1
+}
+# Drops pieces (key 5, typed wherever the keyboard is) until the game is over
+# and its box is up.
+drop_until_box() { box_found "$@" && return 0; xdotool key 5; return 1; }
+
 x_pid_gone() {
   local state
   kill -0 "$1" 2>/dev/null || return 0

@@ -82,16 +82,6 @@ centred_on() {
 }
 focused() { x_last=$(xdotool getwindowfocus 2>/dev/null); [ "$x_last" = "$1" ]; }
 closed() { ! x_is_viewable "$1"; }
-# The message box of process $1 (titled like the game), other than the game $2.
-box_found() {
-  local wid
-  for wid in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    [ "$wid" != "$2" ] && [[ "$(xdotool getwindowname "$wid" 2>/dev/null)" =~ ^Galdrix\ [0-9]+(\.[0-9]+)+$ ]] && { box=$wid; return 0; }
-  done
-  return 1
-}
-# Drops pieces (key 5, typed wherever the keyboard is) until the game-over box is up.
-drop_until_box() { box_found "$@" && return 0; xdotool key 5; return 1; }
 start_game() {
   local X Y WIDTH HEIGHT
   x_geometry "$1"

@@ -58,17 +58,6 @@ centred_on() {
   [ "$FX,$FY" = "$ex,$ey" ]
 }
 wait_centred() { x_wait_until "window $1 centred on monitor $2" centred_on "$1" "$2"; }
-# A mapped window of process $1 titled like the game, other than the game $2:
-# the message box, whose caption is the program's title.
-box_found() {
-  local wid
-  for wid in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    [ "$wid" != "$2" ] && [[ "$(xdotool getwindowname "$wid" 2>/dev/null)" =~ ^Galdrix\ [0-9]+(\.[0-9]+)+$ ]] && { box=$wid; return 0; }
-  done
-  return 1
-}
-# Drops one piece after another (key 5) until the game is over and its box is up.
-drop_until_box() { box_found "$@" && return 0; xdotool key 5; return 1; }
 # Plays one game to its end with the pointer on monitor $3 and checks the
 # game-over box: centred on monitor $4 with the game, belonging to the game,
 # and closed with Escape.
