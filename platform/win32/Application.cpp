@@ -39,6 +39,13 @@ void RunMessageBox(const std::string& Text, bool IsError)
 {
     if (MessageBoxHook && MessageBoxHook(Text, IsError))
         return;
+    // A box that comes while the game is minimised waits until the player
+    // brings the game back, then opens over it; play goes on meanwhile: every
+    // message is delivered, and every tenth of a second the game is looked at.
+    for (Sys::Handle Game = GameWindow(); Sys::Exists(Game) && Sys::Minimised(Game); Game = GameWindow()) {
+        if (!Sys::PumpFor(100))
+            return;
+    }
     Sys::Handle Game = GameWindow();
     Sys::Box(Game && Sys::IsVisible(Game) ? Game : nullptr, Text, Application->Title(), IsError);
     if (TForm* Main = Application->MainForm())

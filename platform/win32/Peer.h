@@ -28,6 +28,8 @@ public:
     // Shown modally now: a close leaves the hiding to the modal loop, which
     // gives the owners their input back first.
     int Modal = 0;
+    // Frames the window has drawn (tests count them).
+    int Frames = 0;
 
     void SetParent(TControlPeer* Parent) override;
     void Raise() override;
@@ -65,7 +67,11 @@ public:
 
 private:
     // Sys::TWindowSink
-    void Paint(std::uint32_t* Bits, int Width, int Height) override { Compose(Bits, Width, Height); }
+    void Paint(std::uint32_t* Bits, int Width, int Height) override
+    {
+        ++Frames;
+        Compose(Bits, Width, Height);
+    }
     void NoMemory(int Width, int Height) override;
     void Mouse(Sys::TMouse Kind, int Button, int X, int Y, unsigned Shift) override;
     void MouseLeft() override;
