@@ -125,6 +125,26 @@ xprop -id "$about" WM_TRANSIENT_FOR | grep -q 'window id' || fail "the About win
 xdotool key Escape
 x_wait_until "the About window to close" gone_titled '^Acerca'
 
+# Pieces dropped one after the other fill the well: the game-over box opens,
+# titled as the game and owned by it (transient for its window); Return
+# closes it.
+other_box() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Galdrix [0-9.]+$' 2>/dev/null); do
+    [ "$w" != "$wid" ] && { x_found=$w; return 0; }
+  done
+  xdotool key 5
+  return 1
+}
+x_wait_until "the game-over box" other_box
+box=$x_found
+owner=$(xprop -id "$box" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' || true)
+[ -n "$owner" ] && [ "$((owner))" = "$wid" ] || fail "the game-over box is not owned by the game (transient for '$owner')"
+import -window root "$out/game-over.png"
+xdotool key Return
+box_gone() { ! xwininfo -id "$box" 2>/dev/null | grep -q IsViewable; }
+x_wait_until "the game-over box to close" box_gone
+
 # "_" minimises, the window manager brings it back.
 x_geometry "$wid"
 xdotool mousemove $(at "$MINIMISE") click 1
