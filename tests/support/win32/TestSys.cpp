@@ -74,6 +74,16 @@ void SetCursor(int X, int Y) { SetCursorPos(X, Y); }
 
 Sys::Handle Owner(Sys::Handle Window) { return GetWindow(static_cast<HWND>(Window), GW_OWNER); }
 
+void WindowRect(Sys::Handle Window, int& Left, int& Top, int& Width, int& Height)
+{
+    RECT R{};
+    GetWindowRect(static_cast<HWND>(Window), &R);
+    Left = R.left;
+    Top = R.top;
+    Width = R.right - R.left;
+    Height = R.bottom - R.top;
+}
+
 TBox OpenBox()
 {
     TBox Box;

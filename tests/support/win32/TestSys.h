@@ -16,6 +16,8 @@ void SendMouse(Sys::Handle Window, TMouse Kind, int Button, int X, int Y);
 void SendKey(Sys::Handle Window, unsigned VirtualKey, unsigned Char, bool AutoRepeat);
 void SetCursor(int X, int Y);
 Sys::Handle Owner(Sys::Handle Window);
+// The frame's place and size on the desktop, in device pixels.
+void WindowRect(Sys::Handle Window, int& Left, int& Top, int& Width, int& Height);
 // The program's message box now open, if any.
 struct TBox {
     bool Open = false;
