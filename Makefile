@@ -133,9 +133,11 @@ windows: deps
 
 # The Windows build's unit and end-to-end tests under Wine (tests/wine/), on
 # an X server of their own with openbox and one wineserver for the run;
-# warnings are errors here too.
+# warnings are errors here too. The window's shape is compared with the plain
+# test build's (`make test` builds that first; without it, not compared).
 test-windows: deps
-	cmake -S . -B $(BUILD_WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DGALDRIX_WERROR=ON
+	cmake -S . -B $(BUILD_WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DGALDRIX_WERROR=ON \
+	  -DGALDRIX_LINUX_GALDRIX=$(if $(wildcard $(BUILD_TEST)/window/galdrix),$(CURDIR)/$(BUILD_TEST)/window/galdrix,)
 	cmake --build $(BUILD_WIN) -j $(JOBS) --target all windows-packages
 	bash tests/wine/session.sh $(BUILD_WIN)/wine-prefix ctest --test-dir $(BUILD_WIN) --output-on-failure
 

@@ -4,10 +4,19 @@
 # off) and cursor keys, the About window and Escape, "_" and "X" (status 0).
 # Checks are made on screenshots against a magenta desktop, so the window's
 # see-through parts show; every step waits for what it can see.
-#   e2e-wine.sh WINE-RUN PREFIX GALDRIX.EXE OUT-DIR
+# Then, given the Linux build's program, it shows both on the same desktop
+# and compares their shapes pixel by pixel. The system's rounded rectangles
+# are one pixel smaller at the right and the bottom than the toolkit's own:
+# their outlines differ, where two of them meet the Linux window has a
+# see-through line and the Windows one has none, and where two of them touch
+# the Windows window has one (left panel and right column, title strip and
+# left panel). So they may differ only on the edges of one shape or the
+# other, never further in; every pixel that differs is named in
+# OUT-DIR/shape-differences.txt.
+#   e2e-wine.sh WINE-RUN PREFIX GALDRIX.EXE OUT-DIR [LINUX-GALDRIX]
 # Exit 77 (skipped) when the X tools are missing.
 set -euo pipefail
-wine_run=$1 prefix=$2 exe=$3 out=$4
+wine_run=$1 prefix=$2 exe=$3 out=$4 linux=${5:-}
 mkdir -p "$out"
 for tool in Xvfb openbox xdotool xprop xwininfo import convert compare xlogo xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "e2e-wine: $tool not installed, skipping"; exit 77; }
@@ -70,7 +79,7 @@ wid=$(wait_titled '^Galdrix [0-9.]+$')
 x_wait_prop "$wid" WM_STATE 'state: Normal'
 x_geometry "$wid"
 [ "${WIDTH}x$HEIGHT" = "${WINDOW_W}x$WINDOW_H" ] || fail "the window is ${WIDTH}x$HEIGHT, not ${WINDOW_W}x$WINDOW_H"
-echo "e2e-wine: window $wid at $X,$Y" >&2
+echo "$X $Y" >"$out/place"
 shoot_until "the shaped window drawn over the desktop" "$out/idle.png" x_shaped
 
 # Cells of the well's four bottom rows, left and right halves.
@@ -159,4 +168,38 @@ x_wait_exit $game
 status=0
 wait "$game" || status=$?
 [ "$status" = 0 ] || fail "the program exited with status $status: $(cat "$out/galdrix.log")"
+
+# The window's shape: window white, desktop black, over the window's box.
+shape_of() { convert "$1" -crop "${WINDOW_W}x$WINDOW_H+$X+$Y" +repage -fill white +opaque '#FF00FF' -fill black -opaque '#FF00FF' -colorspace Gray "$2"; }
+if [ -z "$linux" ]; then
+  echo "e2e-wine: no Linux build given, shapes not compared"
+elif [ ! -x "$linux" ]; then
+  fail "no Linux program at $linux to compare the shape with"
+else
+  # Windows' shape from the first screenshot, at its window's place then.
+  read -r X Y <"$out/place"
+  shape_of "$out/idle.png" "$out/shape-windows.png"
+  "$linux" >"$out/galdrix-linux.log" 2>&1 &
+  lin=$!
+  x_track $lin
+  lwid=$(x_wait_window $lin)
+  x_wait_prop "$lwid" WM_STATE 'state: Normal'
+  x_geometry "$lwid"
+  desktop_probes+=("340 49")
+  shoot_until "the Linux build's shaped window" "$out/linux.png" x_shaped
+  shape_of "$out/linux.png" "$out/shape-linux.png"
+  kill "$lin"
+  x_wait_exit "$lin"
+  convert "$out/shape-linux.png" "$out/shape-windows.png" -compose difference -composite -threshold 50% "$out/shape-diff.png"
+  # The shapes' edges: pixels with a neighbour on the other side, in either.
+  convert "$out/shape-linux.png" -morphology Edge Square:1 -threshold 50% "$out/shape-edges-linux.png"
+  convert "$out/shape-windows.png" -morphology Edge Square:1 -threshold 50% "$out/shape-edges-windows.png"
+  convert "$out/shape-edges-linux.png" "$out/shape-edges-windows.png" -compose lighten -composite "$out/shape-edges.png"
+  convert "$out/shape-diff.png" \( "$out/shape-edges.png" -negate \) -compose multiply -composite "$out/shape-off-edge.png"
+  convert "$out/shape-diff.png" txt:- | awk -F'[,:]' '/#FFFFFF|gray\(255\)/ {print $1 "," $2}' >"$out/shape-differences.txt"
+  n=$(wc -l <"$out/shape-differences.txt")
+  off=$(convert "$out/shape-off-edge.png" -format "%[fx:round(mean*w*h)]" info:)
+  [ "$off" = 0 ] || fail "$off pixels of the shapes differ away from their edges (see $out/shape-off-edge.png)"
+  echo "e2e-wine: the shapes differ in $n pixels, all on their edges (x,y in the window: $out/shape-differences.txt)"
+fi
 echo "e2e-wine: 1 passed, 0 failed"
