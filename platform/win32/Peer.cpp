@@ -391,8 +391,9 @@ void TWin32Peer::NoMemory(int Width, int Height) { NotEnoughMemory(Width, Height
 
 TWin32Peer* TWin32Peer::ControlAt(int X, int Y, int& LocalX, int& LocalY)
 {
-    for (auto It = FChildren.rbegin(); It != FChildren.rend(); ++It) {
-        TWin32Peer* Child = *It;
+    // Topmost first.
+    for (std::size_t I = FChildren.size(); I-- > 0;) {
+        TWin32Peer* Child = FChildren[I];
         if (Child->FVisible && X >= Child->FLeft && Y >= Child->FTop && X < Child->FLeft + Child->FWidth &&
             Y < Child->FTop + Child->FHeight)
             return Child->ControlAt(X - Child->FLeft, Y - Child->FTop, LocalX, LocalY);
@@ -444,8 +445,8 @@ void TWin32Peer::Hover(TWin32Peer* Target)
                 return;
         }
     }
-    for (auto It = New.rbegin(); It != New.rend(); ++It) {
-        TWin32Peer* P = *It;
+    for (std::size_t I = New.size(); I-- > 0;) {
+        TWin32Peer* P = New[I];
         if (std::find(Old.begin(), Old.end(), P) == Old.end()) {
             const std::shared_ptr<bool> Alive = P->FAlive;
             Dispatch([P] { P->FControl.CMMouseEnter(); });

@@ -118,7 +118,12 @@ struct TWindowData {
     }
 };
 
-TWindowData* DataOf(HWND Window) { return reinterpret_cast<TWindowData*>(GetWindowLongPtrW(Window, GWLP_USERDATA)); }
+// The system hands pointers and handles over as integers, here and below.
+TWindowData* DataOf(HWND Window)
+{
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return reinterpret_cast<TWindowData*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+}
 
 void Paint(HWND Window, TWindowData& Data)
 {
@@ -161,7 +166,7 @@ void MouseMessage(HWND Window, TWindowData& Data, Sys::TMouse Kind, int Button, 
 LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
 {
     if (Message == WM_NCCREATE) {
-        auto* Create = reinterpret_cast<CREATESTRUCTW*>(L);
+        auto* Create = reinterpret_cast<CREATESTRUCTW*>(L);  // NOLINT(performance-no-int-to-ptr)
         SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Create->lpCreateParams));
     }
     TWindowData* Data = DataOf(Window);
@@ -182,7 +187,7 @@ LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
         Data->Sink->MouseLeft();
         return 0;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(L) != Window)
+        if (reinterpret_cast<HWND>(L) != Window)  // NOLINT(performance-no-int-to-ptr)
             Data->Sink->CaptureLost();
         return 0;
     case WM_KEYDOWN: Data->Sink->Key(static_cast<unsigned>(W), KeyShift()); return 0;
@@ -273,7 +278,8 @@ void Start()
     if (HMODULE User = GetModuleHandleW(L"user32.dll")) {
         if (auto Set = reinterpret_cast<TSetContext>(
                 reinterpret_cast<void*>(GetProcAddress(User, "SetProcessDpiAwarenessContext"))))
-            Set(reinterpret_cast<HANDLE>(-4));  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+            // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+            Set(reinterpret_cast<HANDLE>(-4));  // NOLINT(performance-no-int-to-ptr)
     }
     WNDCLASSEXW Class{};
     Class.cbSize = sizeof(Class);
