@@ -91,6 +91,13 @@ right_half=$(crop_at "${half}x$rows+$((WELL_X + 1 + WELL_COLUMNS / 2 * CELL))+$l
 [ "$(lit "$out/idle.png" "$left_half")" = 0 ] && [ "$(lit "$out/idle.png" "$right_half")" = 0 ] ||
   fail "the idle well is not empty"
 
+# The title strip drags the window: it answers the hit test as the caption,
+# and the window manager moves the window.
+x_drag "$wid" $(at "$TITLE") 40 25 1 2 >/dev/null
+x_geometry "$wid"
+left_half=$(crop_at "${half}x$rows+$((WELL_X + 1))+$low_y")
+right_half=$(crop_at "${half}x$rows+$((WELL_X + 1 + WELL_COLUMNS / 2 * CELL))+$low_y")
+
 # "Jugar", then the first piece all the way left with the main keyboard's
 # digits and dropped with "5": it lands in the left half only.
 xdotool mousemove $(at "$JUGAR") click 1
