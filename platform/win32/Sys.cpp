@@ -305,6 +305,8 @@ Handle RoundRectRegion(int X1, int Y1, int X2, int Y2, int W, int H)
     return CreateRoundRectRgn(X1, Y1, X2, Y2, W, H);
 }
 
+Handle RectRegion(int Left, int Top, int Right, int Bottom) { return CreateRectRgn(Left, Top, Right, Bottom); }
+
 Handle CopyRegion(Handle Region)
 {
     HRGN Copy = CreateRectRgn(0, 0, 0, 0);

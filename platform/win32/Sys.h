@@ -21,7 +21,11 @@ int ScreenDpi();
 
 // --- Regions: the system's own, in the window's device pixels ----------------
 
+// The system's rounded rectangle, which leaves out the right column and the
+// bottom row of the figure the canvas fills (the tests pin it).
 Handle RoundRectRegion(int X1, int Y1, int X2, int Y2, int W, int H);
+// Left <= x < Right, Top <= y < Bottom.
+Handle RectRegion(int Left, int Top, int Right, int Bottom);
 Handle CopyRegion(Handle Region);
 // Every rectangle multiplied by Scale, as a new region.
 Handle ScaledRegion(Handle Region, int Scale);

@@ -3,6 +3,7 @@
 // composition of windowless controls, and the centred place on the monitor.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,34 +11,47 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Peer.h"
+#include "Sys.h"
 #include "TestSupport.h"
 #include "TestSys.h"
 
-TEST(Win32Regions, SystemRoundRectIsTheCanvasFigureOnePixelSmaller)
+// The pixels of a region against those the canvas fills for a RoundRect.
+std::vector<std::string> DifferFromCanvas(const std::function<bool(int, int)>& Contains, int X2, int Y2)
+{
+    TBitmap Bmp(40, 30);
+    Bmp.Canvas().Pen().Style = TPenStyle::psClear;
+    Bmp.Canvas().Brush().Color = clRed;
+    Bmp.Canvas().RoundRect(0, 0, X2, Y2, 10, 8);
+    std::vector<std::string> Differ;
+    for (int Y = 0; Y < 30; ++Y)
+        for (int X = 0; X < 40; ++X)
+            if (Contains(X, Y) != (Bmp.Canvas().Pixels(X, Y) == clRed))
+                Differ.push_back(std::to_string(X) + "," + std::to_string(Y));
+    return Differ;
+}
+
+TEST(Win32Regions, RoundRectRegionIsTheCanvasFigureNotTheSystemsSmallerOne)
 {
     // Windows' CreateRoundRectRgn(0, 0, 30, 20, ...) holds what the canvas
     // fills for RoundRect(0, 0, 29, 19, ...): one column and one row less,
-    // the corners' curves moved with them. The toolkit's own regions on Linux
-    // hold the canvas figure itself.
-    const HRGN A = CreateRoundRectRgn(0, 0, 30, 20, 10, 8);
-    TBitmap Bmp(30, 20);
-    Bmp.Canvas().Pen().Style = TPenStyle::psClear;
-    Bmp.Canvas().Brush().Color = clRed;
-    Bmp.Canvas().RoundRect(0, 0, 29, 19, 10, 8);
-    std::vector<std::string> Differ;
-    for (int Y = 0; Y < 20; ++Y)
-        for (int X = 0; X < 30; ++X)
-            if (A->Contains(X, Y) != (Bmp.Canvas().Pixels(X, Y) == clRed))
-                Differ.push_back(std::to_string(X) + "," + std::to_string(Y));
-    EXPECT_TRUE(Differ.empty()) << ::testing::PrintToString(Differ);
+    // the corners' curves moved with them. That is why the toolkit's regions
+    // are built from the canvas's rows.
+    Sys::Handle System = Sys::RoundRectRegion(0, 0, 30, 20, 10, 8);
+    const auto SystemHas = [&](int X, int Y) { return Sys::RegionContains(System, X, Y); };
+    EXPECT_EQ(DifferFromCanvas(SystemHas, 29, 19), std::vector<std::string>());
+    Sys::DeleteRegion(System);
 
-    // So two rounded rectangles that share a row on the canvas do not share
-    // it here, and their exclusive-or keeps it.
-    const HRGN B = CreateRoundRectRgn(0, 19, 30, 40, 0, 0);
-    EXPECT_EQ(CombineRgn(A, A, B, RGN_XOR), COMPLEXREGION);
-    EXPECT_TRUE(A->Contains(15, 18));
-    EXPECT_TRUE(A->Contains(15, 19));
-    EXPECT_FALSE(A->Contains(15, 39));
+    const HRGN Ours = CreateRoundRectRgn(0, 0, 30, 20, 10, 8);
+    EXPECT_EQ(DifferFromCanvas([&](int X, int Y) { return Ours->Contains(X, Y); }, 30, 20), std::vector<std::string>());
+
+    // Two rounded rectangles that share a row on the canvas share it here,
+    // and their exclusive-or leaves it out.
+    const HRGN Below = CreateRoundRectRgn(0, 19, 30, 40, 0, 0);
+    EXPECT_EQ(CombineRgn(Ours, Ours, Below, RGN_XOR), COMPLEXREGION);
+    EXPECT_TRUE(Ours->Contains(15, 18));
+    EXPECT_FALSE(Ours->Contains(15, 19));
+    EXPECT_TRUE(Ours->Contains(15, 20));
+    EXPECT_FALSE(Ours->Contains(15, 40));
 }
 
 namespace {

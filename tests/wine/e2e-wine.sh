@@ -5,14 +5,12 @@
 # Checks are made on screenshots against a magenta desktop, so the window's
 # see-through parts show; every step waits for what it can see.
 # Then, given the Linux build's program, it shows both on the same desktop
-# and compares their shapes pixel by pixel. The system's rounded rectangles
-# are one pixel smaller at the right and the bottom than the toolkit's own:
-# their outlines differ, where two of them meet the Linux window has a
-# see-through line and the Windows one has none, and where two of them touch
-# the Windows window has one (left panel and right column, title strip and
-# left panel). So they may differ only on the edges of one shape or the
-# other, never further in; every pixel that differs is named in
-# OUT-DIR/shape-differences.txt.
+# and compares their shapes pixel by pixel: they must be the same, the
+# see-through lines where a heading meets its panel included. Every pixel
+# that differs is named in OUT-DIR/shape-differences.txt. (The system's own
+# CreateRoundRectRgn is one pixel smaller at the right and the bottom; the
+# backend builds its regions from the canvas's rows instead, and this is
+# what shows it.)
 #   e2e-wine.sh WINE-RUN PREFIX GALDRIX.EXE OUT-DIR [LINUX-GALDRIX]
 # Exit 77 (skipped) when the X tools are missing.
 set -euo pipefail
@@ -198,15 +196,9 @@ else
   kill "$lin"
   x_wait_exit "$lin"
   convert "$out/shape-linux.png" "$out/shape-windows.png" -compose difference -composite -threshold 50% "$out/shape-diff.png"
-  # The shapes' edges: pixels with a neighbour on the other side, in either.
-  convert "$out/shape-linux.png" -morphology Edge Square:1 -threshold 50% "$out/shape-edges-linux.png"
-  convert "$out/shape-windows.png" -morphology Edge Square:1 -threshold 50% "$out/shape-edges-windows.png"
-  convert "$out/shape-edges-linux.png" "$out/shape-edges-windows.png" -compose lighten -composite "$out/shape-edges.png"
-  convert "$out/shape-diff.png" \( "$out/shape-edges.png" -negate \) -compose multiply -composite "$out/shape-off-edge.png"
   convert "$out/shape-diff.png" txt:- | awk -F'[,:]' '/#FFFFFF|gray\(255\)/ {print $1 "," $2}' >"$out/shape-differences.txt"
   n=$(wc -l <"$out/shape-differences.txt")
-  off=$(convert "$out/shape-off-edge.png" -format "%[fx:round(mean*w*h)]" info:)
-  [ "$off" = 0 ] || fail "$off pixels of the shapes differ away from their edges (see $out/shape-off-edge.png)"
-  echo "e2e-wine: the shapes differ in $n pixels, all on their edges (x,y in the window: $out/shape-differences.txt)"
+  [ "$n" = 0 ] || fail "the shapes differ in $n pixels, first (x,y in the window): $(head -8 "$out/shape-differences.txt" | tr '\n' ' ')"
+  echo "e2e-wine: the Windows and Linux shapes are the same, pixel for pixel"
 fi
 echo "e2e-wine: 1 passed, 0 failed"
