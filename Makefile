@@ -10,6 +10,7 @@ BUILD_SAN  ?= build-san
 BUILD_BENCH ?= build-bench
 BUILD_FUZZ ?= build-fuzz
 BUILD_CLANG ?= build-clang
+BUILD_WIN  ?= build-win
 # Seconds each fuzz target runs for in `make fuzz`.
 FUZZ_SECONDS ?= 120
 # Medians of five runs of every figure; override for a quick look, e.g.
@@ -98,8 +99,8 @@ autopkgtest:
 # clang: a warning that only the optimiser or
 # the other compiler sees is caught here. Warnings are errors in all three,
 # and only here: users' and packagers' builds leave them warnings.
-.PHONY: test-clang
-test: test-fast lint test-san test-clang
+.PHONY: test-clang test-windows windows
+test: test-fast lint test-san test-clang test-windows
 
 test-fast: deps
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALDRIX_WERROR=ON
@@ -121,6 +122,24 @@ test-clang: deps
 	cmake -S . -B $(BUILD_CLANG) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
 	  -DGALDRIX_WERROR=ON -DGALDRIX_BENCH=ON
 	cmake --build $(BUILD_CLANG) -j $(JOBS)
+
+# The Windows build, cross-compiled with MinGW-w64 in $(BUILD_WIN)/:
+# galdrix.exe (statically linked), galdrix-VERSION-win64.zip and the
+# installer galdrix-VERSION-setup.exe (packaging/windows/).
+windows: deps
+	cmake -S . -B $(BUILD_WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_WIN) -j $(JOBS) --target galdrix
+	cmake --build $(BUILD_WIN) --target windows-packages
+
+# The Windows build's unit and end-to-end tests under Wine (tests/wine/), on
+# an X server of their own with openbox and one wineserver for the run;
+# warnings are errors here too. The window's shape is compared with the plain
+# test build's (`make test` builds that first; without it, not compared).
+test-windows: deps
+	cmake -S . -B $(BUILD_WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DGALDRIX_WERROR=ON \
+	  -DGALDRIX_LINUX_GALDRIX=$(if $(wildcard $(BUILD_TEST)/window/galdrix),$(CURDIR)/$(BUILD_TEST)/window/galdrix,)
+	cmake --build $(BUILD_WIN) -j $(JOBS) --target all windows-packages
+	bash tests/wine/session.sh $(BUILD_WIN)/wine-prefix ctest --test-dir $(BUILD_WIN) --output-on-failure
 
 # The display-driven tests STRESS_RUNS times in a row while every core is kept
 # busy (STRESS_LOAD=cpu, build or none; see tests/stress.sh); stops at the
@@ -170,4 +189,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD) $(BUILD_TEST) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ) $(BUILD_CLANG)
+	rm -rf $(BUILD) $(BUILD_TEST) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ) $(BUILD_CLANG) $(BUILD_WIN)

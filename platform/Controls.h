@@ -193,6 +193,7 @@ protected:
 private:
     friend class TWinControl;
     friend class TControlWidget;
+    friend class TWin32Peer;
     void ParentFontChanged(const TFont& ParentFont);
     // Erase, Paint and screen update of this control alone.
     void PaintNow();

@@ -26,6 +26,7 @@ developer=(
   at-spi2-core dbus python3-pyatspi
   build-essential debhelper lintian devscripts man-db
   git xz-utils autopkgtest debootstrap
+  g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine nsis zip
 )
 release=(dpkg-dev debhelper git xz-utils)
 case $task in

@@ -24,10 +24,32 @@ fi
 
 # One process per file, both cores busy; clang-tidy prints each finding with
 # its check's name and fails the file.
-mapfile -t units < <(git ls-files -- 'engine/*.cpp' 'controls/*.cpp' 'window/*.cpp' 'platform/*.cpp')
+mapfile -t units < <(git ls-files -- 'engine/*.cpp' 'controls/*.cpp' 'window/*.cpp' 'platform/*.cpp' ':!platform/win32/')
 if ! printf '%s\n' "${units[@]}" |
   xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2> >(grep -v 'warnings generated' >&2); then
   echo "lint: clang-tidy found the faults above" >&2
+  status=1
+fi
+# The Win32 backend, as the Windows build compiles it (MinGW-w64's headers,
+# read by clang for that target); its configuration is made when missing.
+build_win=${BUILD_WIN:-build-win}
+mapfile -t win_units < <(git ls-files -- 'platform/win32/*.cpp')
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  [ -f "$build_win/compile_commands.json" ] ||
+    cmake -S . -B "$build_win" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+  gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+  mingw=(--extra-arg=--target=x86_64-w64-mingw32)
+  for dir in "$gcc_dir/include/c++" "$gcc_dir/include/c++/x86_64-w64-mingw32" "$gcc_dir/include/c++/backward"; do
+    mingw+=("--extra-arg=-isystem$dir")
+  done
+  if ! printf '%s\n' "${win_units[@]}" |
+    xargs -P "$(nproc)" -n 1 clang-tidy -p "$build_win" --quiet "${mingw[@]}" 2> >(grep -v 'warnings generated' >&2); then
+    echo "lint: clang-tidy found the faults above (Windows build)" >&2
+    status=1
+  fi
+  units+=("${win_units[@]}")
+else
+  echo "lint: MinGW-w64 is not installed: the Win32 backend is not checked" >&2
   status=1
 fi
 [ "$status" = 0 ] && echo "lint: ${#sources[@]} files formatted, ${#units[@]} sources clean under clang-tidy"

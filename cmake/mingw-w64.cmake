@@ -1,0 +1,13 @@
+# Cross-compiling the Windows build with Debian's MinGW-w64 (posix threads,
+# for std::thread and std::jthread): `make windows` passes this file.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(GALDRIX_MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${GALDRIX_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${GALDRIX_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${GALDRIX_MINGW_PREFIX}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${GALDRIX_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

@@ -1,0 +1,121 @@
+#pragma once
+// The on-screen side of a control on Win32. A form's peer is a top-level
+// window; every other control's is no window at all: the form composes the
+// controls' surfaces into its own pixels in stacking order and hands the
+// pointer to the topmost control under it. Win32 backend only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Backend.h"
+#include "Controls.h"
+#include "Sys.h"
+
+class TWin32Peer final : public TControlPeer, private Sys::TWindowSink {
+public:
+    explicit TWin32Peer(TControl& Control);
+    ~TWin32Peer() override;
+    TWin32Peer(const TWin32Peer&) = delete;
+    TWin32Peer& operator=(const TWin32Peer&) = delete;
+
+    TControl& Control() const { return FControl; }
+    // The system's window, once made (forms only).
+    Sys::Handle Window() const { return FWindow; }
+    // Made now if it is not yet.
+    Sys::Handle EnsureWindow();
+    // Cleared when the peer goes, for whoever waits on it.
+    std::shared_ptr<bool> AliveFlag() const { return FAlive; }
+    // Shown modally now: a close leaves the hiding to the modal loop, which
+    // gives the owners their input back first.
+    int Modal = 0;
+    // Frames the window has drawn (tests count them).
+    int Frames = 0;
+
+    void SetParent(TControlPeer* Parent) override;
+    void Raise() override;
+    void StackUnder(TControlPeer& Sibling) override;
+    void SetGeometry(int Left, int Top, int Width, int Height) override;
+    void SetVisible(bool Visible) override;
+    void SetEnabled(bool Enabled) override;
+    bool IsWindow() const override { return FParent == nullptr; }
+    void SetAccessibleName(const std::string& Name) override;
+    void Update() override;
+
+    void AcceptFocus() override {}
+    void SetTitle(const std::string& Title) override;
+    void SetFrame(bool Frameless, bool SystemMenu, bool Minimize, bool Maximize) override;
+    void SetFixedSize(int Width, int Height) override;
+    TPeerState State() const override;
+    void SetState(TPeerState State) override;
+    void SetShape(const TRegion* Shape, bool Redraw) override;
+    TPoint CentredPlace(int Width, int Height, const TControlPeer* Game) const override;
+    bool OnGameMonitor(const TControlPeer* Game) const override;
+    void BelongTo(TControlPeer& Owner) override;
+    void KeepFixed() override {}
+    void Activate() override;
+    void Close() override;
+    void TakeFocusBack() override;
+
+    // Every peer that is a window now, in the order they were made.
+    static const std::vector<TWin32Peer*>& Windows();
+
+    // The composition and the routing, public for the tests.
+    void Compose(std::uint32_t* Bits, int Width, int Height);
+    // The topmost shown control under (X, Y) of this peer, and the point in
+    // its own coordinates (logical pixels).
+    TWin32Peer* ControlAt(int X, int Y, int& LocalX, int& LocalY);
+
+private:
+    // Sys::TWindowSink
+    void Paint(std::uint32_t* Bits, int Width, int Height) override
+    {
+        ++Frames;
+        Compose(Bits, Width, Height);
+    }
+    void NoMemory(int Width, int Height) override;
+    void Mouse(Sys::TMouse Kind, int Button, int X, int Y, unsigned Shift) override;
+    void MouseLeft() override;
+    void CaptureLost() override;
+    void Key(unsigned VirtualKey, unsigned Shift) override;
+    void Char(unsigned Char) override;
+    void CloseRequested() override;
+    void Moved(int X, int Y) override;
+    bool IsCaption() override;
+
+    TWin32Peer* Top();
+    void ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, int Y, int ClipRight, int ClipBottom,
+                     int Scale);
+    void Hover(TWin32Peer* Target);
+    Sys::TWindowStyle Style() const;
+    void ApplyStyle();
+
+    TControl& FControl;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    TWin32Peer* FParent = nullptr;
+    std::vector<TWin32Peer*> FChildren;  // bottom first
+    int FLeft = 0;
+    int FTop = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+    bool FVisible = false;
+    bool FEnabled = true;
+    std::string FTitle;
+    bool FFrameless = false;
+    bool FSystemMenu = true;
+    bool FMinimize = true;
+    bool FMaximize = true;
+    bool FFixed = false;
+    Sys::Handle FWindow = nullptr;
+    bool FCreating = false;
+    Sys::Handle FOwner = nullptr;
+    // A copy of the shape in logical pixels, for a window made later.
+    Sys::Handle FShape = nullptr;
+    // The control a press went to, which has the pointer until the release,
+    // and the one the pointer is over.
+    TWin32Peer* FPressed = nullptr;
+    bool FLeftPressed = false;
+    TWin32Peer* FHover = nullptr;
+};
+
+// The scale the windows are drawn at: device pixels per logical pixel.
+int WindowScale();

@@ -1,0 +1,605 @@
+// The system calls of the Win32 backend, behind Sys.h's plain types: the
+// one source that includes <windows.h>, and no header of the toolkit.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <io.h>
+#include <map>
+#include <memory>
+
+#include "Sys.h"
+
+namespace {
+
+const wchar_t ClassName[] = L"Galdrix";
+
+std::wstring Wide(const std::string& Utf8)
+{
+    if (Utf8.empty())
+        return {};
+    const int N = MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), nullptr, 0);
+    std::wstring Result(static_cast<std::size_t>(std::max(N, 0)), L'\0');
+    if (N > 0)
+        MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), Result.data(), N);
+    return Result;
+}
+
+HWND Win(Sys::Handle H) { return static_cast<HWND>(H); }
+HRGN Rgn(Sys::Handle H) { return static_cast<HRGN>(H); }
+
+unsigned KeyShift()
+{
+    unsigned Shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0)
+        Shift |= 1u;
+    if (GetKeyState(VK_MENU) < 0)
+        Shift |= 2u;
+    if (GetKeyState(VK_CONTROL) < 0)
+        Shift |= 4u;
+    return Shift;
+}
+
+unsigned MouseShift(WPARAM Keys)
+{
+    unsigned Shift = 0;
+    if (Keys & MK_SHIFT)
+        Shift |= 1u;
+    if (GetKeyState(VK_MENU) < 0)
+        Shift |= 2u;
+    if (Keys & MK_CONTROL)
+        Shift |= 4u;
+    if (Keys & MK_LBUTTON)
+        Shift |= 8u;
+    if (Keys & MK_RBUTTON)
+        Shift |= 16u;
+    if (Keys & MK_MBUTTON)
+        Shift |= 32u;
+    return Shift;
+}
+
+DWORD StyleOf(const Sys::TWindowStyle& S)
+{
+    if (S.Frameless)
+        return WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU;
+    DWORD Style = WS_OVERLAPPED | WS_CAPTION;
+    if (S.SystemMenu)
+        Style |= WS_SYSMENU;
+    if (S.Minimize)
+        Style |= WS_MINIMIZEBOX;
+    if (S.Maximize && !S.Fixed)
+        Style |= WS_MAXIMIZEBOX;
+    if (!S.Fixed)
+        Style |= WS_THICKFRAME;
+    return Style;
+}
+
+// A window's own: the sink it reports to and the DIB section it is drawn in.
+struct TWindowData {
+    Sys::TWindowSink* Sink = nullptr;
+    HBITMAP Bitmap = nullptr;
+    void* Bits = nullptr;
+    int Width = 0;
+    int Height = 0;
+    bool Tracking = false;
+
+    ~TWindowData()
+    {
+        if (Bitmap)
+            DeleteObject(Bitmap);
+    }
+
+    // The DIB section for a client area of Width x Height; false when it
+    // cannot be had.
+    bool Fit(int W, int H)
+    {
+        if (Bitmap && W == Width && H == Height)
+            return true;
+        if (Bitmap)
+            DeleteObject(Bitmap);
+        Bitmap = nullptr;
+        Bits = nullptr;
+        Width = W;
+        Height = H;
+        BITMAPINFO Info{};
+        Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+        Info.bmiHeader.biWidth = W;
+        Info.bmiHeader.biHeight = -H;  // top row first, as the surfaces
+        Info.bmiHeader.biPlanes = 1;
+        Info.bmiHeader.biBitCount = 32;
+        Info.bmiHeader.biCompression = BI_RGB;
+        Bitmap = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+        return Bitmap != nullptr && Bits != nullptr;
+    }
+};
+
+// The system hands pointers and handles over as integers, here and below.
+TWindowData* DataOf(HWND Window)
+{
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return reinterpret_cast<TWindowData*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+}
+
+void Paint(HWND Window, TWindowData& Data)
+{
+    PAINTSTRUCT PS;
+    HDC DC = BeginPaint(Window, &PS);
+    RECT Client;
+    GetClientRect(Window, &Client);
+    const int W = Client.right - Client.left;
+    const int H = Client.bottom - Client.top;
+    if (W > 0 && H > 0) {
+        if (!Data.Fit(W, H)) {
+            EndPaint(Window, &PS);
+            Data.Sink->NoMemory(W, H);
+            return;
+        }
+        GdiFlush();
+        Data.Sink->Paint(static_cast<std::uint32_t*>(Data.Bits), W, H);
+        HDC Memory = CreateCompatibleDC(DC);
+        HGDIOBJ Old = SelectObject(Memory, Data.Bitmap);
+        BitBlt(DC, 0, 0, W, H, Memory, 0, 0, SRCCOPY);
+        SelectObject(Memory, Old);
+        DeleteDC(Memory);
+    }
+    EndPaint(Window, &PS);
+}
+
+void MouseMessage(HWND Window, TWindowData& Data, Sys::TMouse Kind, int Button, WPARAM W, LPARAM L)
+{
+    if (Kind == Sys::TMouse::Down)
+        SetCapture(Window);
+    if (!Data.Tracking) {
+        TRACKMOUSEEVENT Track{sizeof(Track), TME_LEAVE, Window, 0};
+        Data.Tracking = TrackMouseEvent(&Track) != FALSE;
+    }
+    Data.Sink->Mouse(Kind, Button, GET_X_LPARAM(L), GET_Y_LPARAM(L), MouseShift(W));
+    if (Kind == Sys::TMouse::Up && !(W & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == Window)
+        ReleaseCapture();
+}
+
+LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
+{
+    if (Message == WM_NCCREATE) {
+        auto* Create = reinterpret_cast<CREATESTRUCTW*>(L);  // NOLINT(performance-no-int-to-ptr)
+        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Create->lpCreateParams));
+    }
+    TWindowData* Data = DataOf(Window);
+    if (!Data || !Data->Sink)
+        return DefWindowProcW(Window, Message, W, L);
+    switch (Message) {
+    case WM_PAINT: Paint(Window, *Data); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_LBUTTONDOWN: MouseMessage(Window, *Data, Sys::TMouse::Down, 0, W, L); return 0;
+    case WM_RBUTTONDOWN: MouseMessage(Window, *Data, Sys::TMouse::Down, 1, W, L); return 0;
+    case WM_MBUTTONDOWN: MouseMessage(Window, *Data, Sys::TMouse::Down, 2, W, L); return 0;
+    case WM_LBUTTONUP: MouseMessage(Window, *Data, Sys::TMouse::Up, 0, W, L); return 0;
+    case WM_RBUTTONUP: MouseMessage(Window, *Data, Sys::TMouse::Up, 1, W, L); return 0;
+    case WM_MBUTTONUP: MouseMessage(Window, *Data, Sys::TMouse::Up, 2, W, L); return 0;
+    case WM_MOUSEMOVE: MouseMessage(Window, *Data, Sys::TMouse::Move, -1, W, L); return 0;
+    case WM_MOUSELEAVE:
+        Data->Tracking = false;
+        Data->Sink->MouseLeft();
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(L) != Window)  // NOLINT(performance-no-int-to-ptr)
+            Data->Sink->CaptureLost();
+        return 0;
+    case WM_KEYDOWN: Data->Sink->Key(static_cast<unsigned>(W), KeyShift()); return 0;
+    case WM_CHAR: Data->Sink->Char(static_cast<unsigned>(W)); return 0;
+    case WM_CLOSE: Data->Sink->CloseRequested(); return 0;
+    case WM_MOVE: {
+        RECT R;
+        GetWindowRect(Window, &R);
+        Data->Sink->Moved(R.left, R.top);
+        return 0;
+    }
+    case WM_NCHITTEST: {
+        const LRESULT Hit = DefWindowProcW(Window, Message, W, L);
+        return Hit == HTCLIENT && Data->Sink->IsCaption() ? HTCAPTION : Hit;
+    }
+    case WM_DPICHANGED:
+        // A fixed window keeps its size on a new monitor; its surfaces were
+        // made for the densest screen already.
+        return 0;
+    case WM_NCDESTROY: {
+        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+        delete Data;
+        return DefWindowProcW(Window, Message, W, L);
+    }
+    default: return DefWindowProcW(Window, Message, W, L);
+    }
+}
+
+std::map<UINT_PTR, std::function<void()>>& Timers()
+{
+    static std::map<UINT_PTR, std::function<void()>> Map;
+    return Map;
+}
+
+void CALLBACK TimerProc(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    auto& Map = Timers();
+    const auto It = Map.find(Id);
+    if (It == Map.end())
+        return;
+    // The tick may stop or restart its own timer: call a copy.
+    const std::function<void()> Tick = It->second;
+    Tick();
+}
+
+// Fonts by face, kept for the program's life: the game uses a handful.
+HFONT FontOf(const Sys::TFace& Face)
+{
+    static std::map<std::tuple<std::string, int, bool>, HFONT> Fonts;
+    const auto Key = std::make_tuple(Face.Name, Face.Height, Face.Bold);
+    if (const auto It = Fonts.find(Key); It != Fonts.end())
+        return It->second;
+    LOGFONTW Log{};
+    Log.lfHeight = Face.Height;
+    Log.lfWeight = Face.Bold ? FW_BOLD : FW_NORMAL;
+    Log.lfCharSet = DEFAULT_CHARSET;
+    Log.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    Log.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    // Grey levels only: the coverage becomes the text's alpha, which
+    // sub-pixel colours would not survive.
+    Log.lfQuality = ANTIALIASED_QUALITY;
+    const std::wstring Name = Wide(Face.Name).substr(0, LF_FACESIZE - 1);
+    std::copy(Name.begin(), Name.end(), Log.lfFaceName);
+    HFONT Font = CreateFontIndirectW(&Log);
+    Fonts.emplace(Key, Font);
+    return Font;
+}
+
+HDC MeasuringDC()
+{
+    static HDC DC = CreateCompatibleDC(nullptr);
+    return DC;
+}
+
+}  // namespace
+
+namespace Sys {
+
+void Start()
+{
+    static bool Started = false;
+    if (Started)
+        return;
+    Started = true;
+    // The manifest asks for per-monitor awareness; a program started without
+    // it (a test) asks here, where the system offers it.
+    using TSetContext = BOOL(WINAPI*)(HANDLE);
+    if (HMODULE User = GetModuleHandleW(L"user32.dll")) {
+        if (auto Set = reinterpret_cast<TSetContext>(
+                reinterpret_cast<void*>(GetProcAddress(User, "SetProcessDpiAwarenessContext"))))
+            // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+            Set(reinterpret_cast<HANDLE>(-4));  // NOLINT(performance-no-int-to-ptr)
+    }
+    WNDCLASSEXW Class{};
+    Class.cbSize = sizeof(Class);
+    Class.lpfnWndProc = WindowProc;
+    Class.hInstance = GetModuleHandleW(nullptr);
+    Class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    Class.hIcon = LoadIconW(Class.hInstance, MAKEINTRESOURCEW(1));
+    Class.lpszClassName = ClassName;
+    RegisterClassExW(&Class);
+}
+
+int ScreenDpi()
+{
+    HDC DC = GetDC(nullptr);
+    const int Dpi = DC ? GetDeviceCaps(DC, LOGPIXELSX) : 96;
+    if (DC)
+        ReleaseDC(nullptr, DC);
+    return Dpi > 0 ? Dpi : 96;
+}
+
+Handle RoundRectRegion(int X1, int Y1, int X2, int Y2, int W, int H)
+{
+    return CreateRoundRectRgn(X1, Y1, X2, Y2, W, H);
+}
+
+Handle RectRegion(int Left, int Top, int Right, int Bottom) { return CreateRectRgn(Left, Top, Right, Bottom); }
+
+Handle CopyRegion(Handle Region)
+{
+    HRGN Copy = CreateRectRgn(0, 0, 0, 0);
+    if (Region)
+        ::CombineRgn(Copy, Rgn(Region), nullptr, RGN_COPY);
+    return Copy;
+}
+
+Handle ScaledRegion(Handle Region, int Scale)
+{
+    if (Scale <= 1)
+        return CopyRegion(Region);
+    const DWORD Size = GetRegionData(Rgn(Region), 0, nullptr);
+    std::vector<char> Buffer(Size);
+    auto* Data = reinterpret_cast<RGNDATA*>(Buffer.data());
+    if (!Size || !GetRegionData(Rgn(Region), Size, Data))
+        return CopyRegion(Region);
+    auto* Rects = reinterpret_cast<RECT*>(Data->Buffer);
+    for (DWORD I = 0; I < Data->rdh.nCount; ++I) {
+        Rects[I].left *= Scale;
+        Rects[I].top *= Scale;
+        Rects[I].right *= Scale;
+        Rects[I].bottom *= Scale;
+    }
+    Data->rdh.rcBound.left *= Scale;
+    Data->rdh.rcBound.top *= Scale;
+    Data->rdh.rcBound.right *= Scale;
+    Data->rdh.rcBound.bottom *= Scale;
+    return ExtCreateRegion(nullptr, Size, Data);
+}
+
+void DeleteRegion(Handle Region)
+{
+    if (Region)
+        DeleteObject(Rgn(Region));
+}
+
+int CombineRegions(Handle Dest, Handle A, Handle B, int Mode) { return ::CombineRgn(Rgn(Dest), Rgn(A), Rgn(B), Mode); }
+
+bool RegionContains(Handle Region, int X, int Y) { return PtInRegion(Rgn(Region), X, Y) != FALSE; }
+
+bool RegionEmpty(Handle Region)
+{
+    RECT Box;
+    return GetRgnBox(Rgn(Region), &Box) == NULLREGION;
+}
+
+Handle NewWindow(TWindowSink& Sink, const TWindowStyle& Style, Handle Owner, const std::string& Title)
+{
+    Start();
+    auto* Data = new TWindowData;
+    Data->Sink = &Sink;
+    HWND Window = CreateWindowExW(0, ClassName, Wide(Title).c_str(), StyleOf(Style), CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, Win(Owner), nullptr, GetModuleHandleW(nullptr), Data);
+    if (!Window)
+        delete Data;
+    return Window;
+}
+
+void FreeWindow(Handle Window)
+{
+    if (Window && ::IsWindow(Win(Window))) {
+        if (TWindowData* Data = DataOf(Win(Window)))
+            Data->Sink = nullptr;
+        ::DestroyWindow(Win(Window));
+    }
+}
+
+void SetStyle(Handle Window, const TWindowStyle& Style)
+{
+    const LONG_PTR Old = GetWindowLongPtrW(Win(Window), GWL_STYLE);
+    const LONG_PTR New = (Old & WS_VISIBLE) | StyleOf(Style);
+    if (New == Old)
+        return;
+    SetWindowLongPtrW(Win(Window), GWL_STYLE, New);
+    SetWindowPos(Win(Window), nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetOwner(Handle Window, Handle Owner)
+{
+    SetWindowLongPtrW(Win(Window), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Owner));
+}
+
+void SetTitle(Handle Window, const std::string& Title) { SetWindowTextW(Win(Window), Wide(Title).c_str()); }
+
+void FrameSize(const TWindowStyle& Style, int Width, int Height, int& FrameWidth, int& FrameHeight)
+{
+    RECT R{0, 0, Width, Height};
+    AdjustWindowRectEx(&R, StyleOf(Style), FALSE, 0);
+    FrameWidth = R.right - R.left;
+    FrameHeight = R.bottom - R.top;
+}
+
+void PlaceWindow(Handle Window, int X, int Y, int Width, int Height)
+{
+    const DWORD Style = static_cast<DWORD>(GetWindowLongPtrW(Win(Window), GWL_STYLE));
+    RECT R{0, 0, Width, Height};
+    AdjustWindowRectEx(&R, Style, FALSE, 0);
+    SetWindowPos(Win(Window), nullptr, X, Y, R.right - R.left, R.bottom - R.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Show(Handle Window, TShow How)
+{
+    static constexpr int Commands[] = {SW_HIDE, SW_SHOW, SW_MINIMIZE, SW_MAXIMIZE, SW_RESTORE};
+    ::ShowWindow(Win(Window), Commands[static_cast<int>(How)]);
+}
+
+bool IsVisible(Handle Window) { return IsWindowVisible(Win(Window)) != FALSE; }
+bool Minimised(Handle Window) { return IsIconic(Win(Window)) != FALSE; }
+bool Maximised(Handle Window) { return IsZoomed(Win(Window)) != FALSE; }
+
+void SetShape(Handle Window, Handle Region, bool Redraw)
+{
+    // The system owns the region from here on.
+    SetWindowRgn(Win(Window), Rgn(Region), Redraw ? TRUE : FALSE);
+}
+
+void Invalidate(Handle Window) { InvalidateRect(Win(Window), nullptr, FALSE); }
+
+void Activate(Handle Window)
+{
+    SetForegroundWindow(Win(Window));
+    SetActiveWindow(Win(Window));
+    SetFocus(Win(Window));
+}
+
+void Enable(Handle Window, bool Enabled) { ::EnableWindow(Win(Window), Enabled ? TRUE : FALSE); }
+bool IsEnabled(Handle Window) { return IsWindowEnabled(Win(Window)) != FALSE; }
+bool Exists(Handle Window) { return Window && ::IsWindow(Win(Window)); }
+void SendClose(Handle Window) { SendMessageW(Win(Window), WM_CLOSE, 0, 0); }
+
+void WorkArea(Handle Window, int& Left, int& Top, int& Right, int& Bottom)
+{
+    HMONITOR Monitor = nullptr;
+    if (Window) {
+        Monitor = MonitorFromWindow(Win(Window), MONITOR_DEFAULTTONEAREST);
+    } else {
+        POINT P{0, 0};
+        GetCursorPos(&P);
+        Monitor = MonitorFromPoint(P, MONITOR_DEFAULTTOPRIMARY);
+    }
+    MONITORINFO Info{};
+    Info.cbSize = sizeof(Info);
+    RECT Area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (Monitor && GetMonitorInfoW(Monitor, &Info))
+        Area = Info.rcWork;
+    Left = Area.left;
+    Top = Area.top;
+    Right = Area.right;
+    Bottom = Area.bottom;
+}
+
+bool SameMonitor(Handle A, Handle B)
+{
+    return MonitorFromWindow(Win(A), MONITOR_DEFAULTTONEAREST) == MonitorFromWindow(Win(B), MONITOR_DEFAULTTONEAREST);
+}
+
+bool CursorPos(int& X, int& Y)
+{
+    POINT P;
+    if (!GetCursorPos(&P))
+        return false;
+    X = P.x;
+    Y = P.y;
+    return true;
+}
+
+bool PumpOne()
+{
+    MSG Msg;
+    if (GetMessageW(&Msg, nullptr, 0, 0) <= 0)
+        return false;
+    TranslateMessage(&Msg);
+    DispatchMessageW(&Msg);
+    return true;
+}
+
+bool PumpFor(int Milliseconds)
+{
+    const ULONGLONG End = GetTickCount64() + static_cast<ULONGLONG>(std::max(Milliseconds, 0));
+    for (;;) {
+        MSG Msg;
+        while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (Msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(Msg.wParam));
+                return false;
+            }
+            TranslateMessage(&Msg);
+            DispatchMessageW(&Msg);
+        }
+        const ULONGLONG Now = GetTickCount64();
+        if (Now >= End)
+            return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(End - Now), QS_ALLINPUT);
+    }
+}
+
+void PostQuit() { PostQuitMessage(0); }
+
+std::uintptr_t StartTimer(int Milliseconds, std::function<void()> Tick)
+{
+    const UINT_PTR Id = SetTimer(nullptr, 0, static_cast<UINT>(std::max(Milliseconds, USER_TIMER_MINIMUM)), TimerProc);
+    if (Id)
+        Timers()[Id] = std::move(Tick);
+    return Id;
+}
+
+void StopTimer(std::uintptr_t Id)
+{
+    if (!Id)
+        return;
+    KillTimer(nullptr, Id);
+    Timers().erase(Id);
+}
+
+void TextSize(const TFace& Face, const std::string& Utf8, int& Width, int& Height)
+{
+    HDC DC = MeasuringDC();
+    HGDIOBJ Old = SelectObject(DC, FontOf(Face));
+    TEXTMETRICW Metrics{};
+    GetTextMetricsW(DC, &Metrics);
+    const std::wstring Text = Wide(Utf8);
+    SIZE Size{0, 0};
+    if (!Text.empty())
+        GetTextExtentPoint32W(DC, Text.c_str(), static_cast<int>(Text.size()), &Size);
+    SelectObject(DC, Old);
+    Width = Size.cx;
+    Height = Metrics.tmHeight;
+}
+
+void TextCoverage(const TFace& Face, const std::string& Utf8, std::vector<std::uint8_t>& Coverage, int& Width,
+                  int& Height)
+{
+    TextSize(Face, Utf8, Width, Height);
+    Coverage.assign(static_cast<std::size_t>(std::max(Width, 0)) * static_cast<std::size_t>(std::max(Height, 0)), 0);
+    if (Width <= 0 || Height <= 0)
+        return;
+    // White on black: any channel of the result is how much the text covers.
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+    Info.bmiHeader.biWidth = Width;
+    Info.bmiHeader.biHeight = -Height;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    void* Bits = nullptr;
+    HBITMAP Bitmap = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    if (!Bitmap || !Bits)
+        return;
+    HDC DC = CreateCompatibleDC(nullptr);
+    HGDIOBJ OldBitmap = SelectObject(DC, Bitmap);
+    HGDIOBJ OldFont = SelectObject(DC, FontOf(Face));
+    RECT All{0, 0, Width, Height};
+    FillRect(DC, &All, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetBkMode(DC, TRANSPARENT);
+    SetTextColor(DC, RGB(255, 255, 255));
+    const std::wstring Text = Wide(Utf8);
+    TextOutW(DC, 0, 0, Text.c_str(), static_cast<int>(Text.size()));
+    GdiFlush();
+    const auto* Pixels = static_cast<const std::uint32_t*>(Bits);
+    for (std::size_t I = 0; I < Coverage.size(); ++I)
+        Coverage[I] = static_cast<std::uint8_t>((Pixels[I] >> 8) & 0xFF);
+    SelectObject(DC, OldFont);
+    SelectObject(DC, OldBitmap);
+    DeleteDC(DC);
+    DeleteObject(Bitmap);
+}
+
+void Box(Handle Owner, const std::string& Text, const std::string& Title, bool IsError)
+{
+    MessageBoxW(Win(Owner), Wide(Text).c_str(), Wide(Title).c_str(), MB_OK | (IsError ? MB_ICONERROR : 0));
+}
+
+int OpenStandardStreams()
+{
+    int Missing = 0;
+    for (int Fd = 0; Fd <= 2; ++Fd) {
+        if (_get_osfhandle(Fd) < 0)
+            Missing |= 1 << Fd;
+    }
+    if (!Missing)
+        return 0;
+    // Started from a console (cmd, PowerShell): what is printed goes there.
+    const bool Console = AttachConsole(ATTACH_PARENT_PROCESS) != FALSE;
+    FILE* Ignored = nullptr;
+    if (Missing & 1)
+        freopen_s(&Ignored, Console ? "CONIN$" : "NUL", "r", stdin);
+    if (Missing & 2)
+        freopen_s(&Ignored, Console ? "CONOUT$" : "NUL", "w", stdout);
+    if (Missing & 4)
+        freopen_s(&Ignored, Console ? "CONOUT$" : "NUL", "w", stderr);
+    return Console ? 0 : Missing;
+}
+
+}  // namespace Sys

@@ -1,0 +1,138 @@
+#pragma once
+// The Win32 backend's one way to the system: plain types only. <windows.h>
+// and the toolkit's public headers cannot meet in one source (both define
+// RGB, HWND, HRGN, RGN_OR, HTCAPTION, VK_*, CreateRoundRectRgn, ...), so the
+// peer logic includes those headers and this one, and Sys.cpp alone includes
+// <windows.h>. Win32 backend only.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Sys {
+
+// An HWND or an HRGN, opaque here.
+using Handle = void*;
+
+// Brings up what the windows need (their class, the DPI awareness); the
+// screen's dots per inch, 96 at 100 %.
+void Start();
+int ScreenDpi();
+
+// --- Regions: the system's own, in the window's device pixels ----------------
+
+// The system's rounded rectangle, which leaves out the right column and the
+// bottom row of the figure the canvas fills (the tests pin it).
+Handle RoundRectRegion(int X1, int Y1, int X2, int Y2, int W, int H);
+// Left <= x < Right, Top <= y < Bottom.
+Handle RectRegion(int Left, int Top, int Right, int Bottom);
+Handle CopyRegion(Handle Region);
+// Every rectangle multiplied by Scale, as a new region.
+Handle ScaledRegion(Handle Region, int Scale);
+void DeleteRegion(Handle Region);
+// Modes and results have the system's values, which the toolkit's share.
+int CombineRegions(Handle Dest, Handle A, Handle B, int Mode);
+bool RegionContains(Handle Region, int X, int Y);
+bool RegionEmpty(Handle Region);
+
+// --- Windows -------------------------------------------------------------------
+
+// Shift state in the toolkit's bits: Shift 1, Alt 2, Ctrl 4, left 8, right 16,
+// middle 32.
+enum class TMouse { Down, Up, Move };
+
+// What a window tells the peer logic; coordinates in device pixels, the
+// client area's.
+class TWindowSink {
+public:
+    virtual ~TWindowSink() = default;
+    // Draws the client area into Bits, Width x Height premultiplied ARGB
+    // pixels, top row first.
+    virtual void Paint(std::uint32_t* Bits, int Width, int Height) = 0;
+    // The pixels for a window of Width x Height cannot be had.
+    virtual void NoMemory(int Width, int Height) = 0;
+    // Button: 0 left, 1 right, 2 middle (Move: none).
+    virtual void Mouse(TMouse Kind, int Button, int X, int Y, unsigned Shift) = 0;
+    virtual void MouseLeft() = 0;
+    virtual void CaptureLost() = 0;
+    virtual void Key(unsigned VirtualKey, unsigned Shift) = 0;
+    virtual void Char(unsigned Char) = 0;
+    virtual void CloseRequested() = 0;
+    // The frame's top-left corner on the desktop.
+    virtual void Moved(int X, int Y) = 0;
+    // The press at the pointer's place drags the window.
+    virtual bool IsCaption() = 0;
+};
+
+struct TWindowStyle {
+    bool Frameless = false;
+    bool SystemMenu = true;
+    bool Minimize = true;
+    bool Maximize = true;
+    bool Fixed = false;
+};
+
+Handle NewWindow(TWindowSink& Sink, const TWindowStyle& Style, Handle Owner, const std::string& Title);
+void FreeWindow(Handle Window);
+void SetStyle(Handle Window, const TWindowStyle& Style);
+void SetOwner(Handle Window, Handle Owner);
+void SetTitle(Handle Window, const std::string& Title);
+// The frame's top-left at (X, Y) and a client area of Width x Height.
+void PlaceWindow(Handle Window, int X, int Y, int Width, int Height);
+// The frame's size around a client area of Width x Height.
+void FrameSize(const TWindowStyle& Style, int Width, int Height, int& FrameWidth, int& FrameHeight);
+enum class TShow { Hide, Show, Minimize, Maximize, Restore };
+void Show(Handle Window, TShow How);
+bool IsVisible(Handle Window);
+bool Minimised(Handle Window);
+bool Maximised(Handle Window);
+// Takes Region (a region of the system's, or nullptr for none).
+void SetShape(Handle Window, Handle Region, bool Redraw);
+void Invalidate(Handle Window);
+void Activate(Handle Window);
+void Enable(Handle Window, bool Enabled);
+bool IsEnabled(Handle Window);
+bool Exists(Handle Window);
+void SendClose(Handle Window);
+// The work area of Window's monitor (nullptr: the pointer's).
+void WorkArea(Handle Window, int& Left, int& Top, int& Right, int& Bottom);
+bool SameMonitor(Handle A, Handle B);
+bool CursorPos(int& X, int& Y);
+
+// --- The message loop --------------------------------------------------------------
+
+// Waits for and delivers one message; false on the request to quit.
+bool PumpOne();
+// Delivers what is pending, for up to Milliseconds; false on the request to quit.
+bool PumpFor(int Milliseconds);
+void PostQuit();
+
+// --- Timers: the thread's, delivered by every message loop, boxes' included ---
+
+std::uintptr_t StartTimer(int Milliseconds, std::function<void()> Tick);
+void StopTimer(std::uintptr_t Id);
+
+// --- Text -------------------------------------------------------------------------
+
+// A face as GDI takes it: Height in device pixels, negative for the
+// character height, positive for the whole cell.
+struct TFace {
+    std::string Name;
+    int Height = -11;
+    bool Bold = false;
+};
+void TextSize(const TFace& Face, const std::string& Utf8, int& Width, int& Height);
+// How much of each pixel of the text's cell the text covers, 0 to 255,
+// Width x Height bytes, top row first.
+void TextCoverage(const TFace& Face, const std::string& Utf8, std::vector<std::uint8_t>& Coverage, int& Width,
+                  int& Height);
+
+// --- Boxes and the console -------------------------------------------------------
+
+void Box(Handle Owner, const std::string& Text, const std::string& Title, bool IsError);
+// A GUI program has no standard streams of its own: those that lead nowhere
+// are taken from the console the program was started from, or else from the
+// null device. Returns which were missing (bit N for descriptor N).
+int OpenStandardStreams();
+
+}  // namespace Sys
