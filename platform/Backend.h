@@ -99,6 +99,11 @@ std::unique_ptr<TControlPeer> CreateControlPeer(TControl& Control);
 bool BackendRunModal(TControlPeer& Window, const std::function<void(std::function<void()> End)>& Start);
 // Ends the program's event loop.
 void BackendQuit();
+// The program's one message box: Text, titled with the application's title,
+// one OK button, an error's icon when IsError; owned by the game's window
+// and modal, while timers go on. A box that comes while the game is
+// minimised waits until the player brings the game back.
+void BackendMessageBox(const std::string& Text, bool IsError);
 // The pointer's position on the desktop.
 bool BackendCursorPos(TPoint& Point);
 

@@ -1,13 +1,29 @@
 #include "Forms.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Backend.h"
 #include "ControlImpl.h"
+#include "Surface.h"
 
 namespace {
 
 TControlPeer* PeerOf(TControl* Control) { return Control ? Control->Impl().Peer.get() : nullptr; }
+
+TMessageBoxHook MessageBoxHook;
+TApplication TheApplication;
+
+// A box, unless a test has taken it; the keyboard goes back to the game when
+// it closes.
+void RunMessageBox(const std::string& Text, bool IsError)
+{
+    if (MessageBoxHook && MessageBoxHook(Text, IsError))
+        return;
+    BackendMessageBox(Text, IsError);
+    if (TControlPeer* Game = PeerOf(Application->MainForm()))
+        Game->TakeFocusBack();
+}
 
 }  // namespace
 
@@ -170,3 +186,50 @@ void TForm::TextChanged()
 }
 
 void TForm::Loaded() { RequestPaint(); }
+
+TApplication* const Application = &TheApplication;
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication()
+{
+    // By now the window system may be gone; windows still open at exit go
+    // with the process.
+    AbandonComponents();
+}
+
+void TApplication::DestroyForms()
+{
+    FMainForm = nullptr;
+    DestroyComponents();
+}
+
+void TApplication::Initialize()
+{
+    static int Argc = 1;
+    static char Name[] = "galdrix";
+    static char* Argv[] = {Name, nullptr};
+    Initialize(Argc, Argv);
+}
+
+void TApplication::AddForm(TForm* Form)
+{
+    if (!FMainForm)
+        FMainForm = Form;
+}
+
+void TApplication::OutOfMemory(int Width, int Height)
+{
+    // Pixels that cannot be had end the game: the window would show holes.
+    if (const TForm* Main = Application->MainForm()) {
+        Width = Main->Width() * TSurface::DeviceScale();
+        Height = Main->Height() * TSurface::DeviceScale();
+    }
+    NotEnoughMemory(Width, Height);
+}
+
+void TApplication::HandleException(const std::exception& E) { RunMessageBox(E.what(), true); }
+
+void ShowMessage(const std::string& Text) { RunMessageBox(Text, false); }
+
+void SetMessageBoxHook(TMessageBoxHook Hook) { MessageBoxHook = std::move(Hook); }

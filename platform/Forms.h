@@ -169,6 +169,9 @@ public:
 
 private:
     void AddForm(TForm* Form);
+    // What the backends install as the out-of-memory handler: the message
+    // names the main window's size, which the player chose through the scale.
+    static void OutOfMemory(int Width, int Height);
     TForm* FMainForm = nullptr;
     std::string FTitle;
 };

@@ -20,8 +20,6 @@
 
 namespace {
 
-TMessageBoxHook MessageBoxHook;
-
 // The form whose window holds Widget, if any.
 TForm* FormOfWidget(QWidget* Widget)
 {
@@ -163,21 +161,9 @@ private:
     QPoint FPlace;
 };
 
-TApplication TheApplication;
 TCaptionDrag* CaptionDrag = nullptr;
 // From the toolkit's start until the main window is shown.
 std::unique_ptr<TStartupGuard> StartupGuard;
-
-// Pixels that cannot be had end the game: the window would show holes. The
-// size named is the main window's, which the player chose through the scale.
-void OutOfMemory(int Width, int Height)
-{
-    if (const TForm* Main = Application->MainForm()) {
-        Width = Main->Width() * TSurface::DeviceScale();
-        Height = Main->Height() * TSurface::DeviceScale();
-    }
-    NotEnoughMemory(Width, Height);
-}
 
 // A box that comes while the game is minimised waits until the player brings
 // the game back, then opens over it. Shown at once it would stand alone on the
@@ -220,13 +206,10 @@ void WaitWhileGameMinimised()
         TRestoreWait(*Game).Run();
 }
 
-// The program's one message box: an error's (with its icon) or a message's,
-// titled with the application's title, with one OK button, shown once the
-// game is back on screen. The keyboard goes back to the game when it closes.
-void RunMessageBox(const std::string& Text, bool IsError)
+}  // namespace
+
+void BackendMessageBox(const std::string& Text, bool IsError)
 {
-    if (MessageBoxHook && MessageBoxHook(Text, IsError))
-        return;
     WaitWhileGameMinimised();
     TMessageBox Box(IsError ? QMessageBox::Critical : QMessageBox::NoIcon, QString::fromStdString(Application->Title()),
                     QString::fromStdString(Text), QMessageBox::Ok);
@@ -236,33 +219,6 @@ void RunMessageBox(const std::string& Text, bool IsError)
     for (QAbstractButton* Button : Box.buttons())
         Button->setIcon(QIcon());
     Box.exec();
-    ReturnFocus(GameWidget());
-}
-
-}  // namespace
-
-TApplication* const Application = &TheApplication;
-
-TApplication::TApplication() : TComponent(nullptr) {}
-
-TApplication::~TApplication()
-{
-    // By now the toolkit may be gone; windows still open at exit go with the process.
-    AbandonComponents();
-}
-
-void TApplication::DestroyForms()
-{
-    FMainForm = nullptr;
-    DestroyComponents();
-}
-
-void TApplication::Initialize()
-{
-    static int Argc = 1;
-    static char Name[] = "galdrix";
-    static char* Argv[] = {Name, nullptr};
-    Initialize(Argc, Argv);
 }
 
 void TApplication::Initialize(int& Argc, char** Argv)
@@ -300,14 +256,8 @@ void TApplication::Initialize(int& Argc, char** Argv)
         CaptionDrag->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(CaptionDrag);
     }
-    SetOutOfMemoryHandler(OutOfMemory);
+    SetOutOfMemoryHandler(TApplication::OutOfMemory);
     KeepWindowsOnMonitors();
-}
-
-void TApplication::AddForm(TForm* Form)
-{
-    if (!FMainForm)
-        FMainForm = Form;
 }
 
 void TApplication::Run()
@@ -332,9 +282,3 @@ void TApplication::ProcessMessages(int Milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, std::max(Milliseconds, 1));
     } while (Clock.elapsed() < Milliseconds);
 }
-
-void TApplication::HandleException(const std::exception& E) { RunMessageBox(E.what(), true); }
-
-void ShowMessage(const std::string& Text) { RunMessageBox(Text, false); }
-
-void SetMessageBoxHook(TMessageBoxHook Hook) { MessageBoxHook = std::move(Hook); }

@@ -24,24 +24,6 @@ std::vector<TWin32Peer*>& AllPeers()
     return List;
 }
 
-// Source over destination, both premultiplied.
-inline std::uint32_t Over(std::uint32_t Src, std::uint32_t Dst)
-{
-    const std::uint32_t A = Src >> 24;
-    if (A == 255)
-        return Src;
-    if (A == 0)
-        return Dst;
-    const std::uint32_t Keep = 255 - A;
-    std::uint32_t Result = 0;
-    for (int Shift = 0; Shift < 32; Shift += 8) {
-        const std::uint32_t S = (Src >> Shift) & 0xFF;
-        const std::uint32_t D = (Dst >> Shift) & 0xFF;
-        Result |= std::min<std::uint32_t>(255, S + (D * Keep + 127) / 255) << Shift;
-    }
-    return Result;
-}
-
 TMouseButton ToButton(int Button)
 {
     switch (Button) {
@@ -358,7 +340,7 @@ void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, 
                 for (int Row = TopRow; Row < Bottom; ++Row)
                     for (int Col = Left; Col < Right; ++Col)
                         Bits[static_cast<std::size_t>(Row) * Width + Col] =
-                            Over(Colour, Bits[static_cast<std::size_t>(Row) * Width + Col]);
+                            PixelOver(Colour, Bits[static_cast<std::size_t>(Row) * Width + Col]);
             }
         } else if (Surface->HasPixels()) {
             const int SW = Surface->DeviceWidth();
@@ -368,7 +350,7 @@ void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, 
                 const std::uint32_t* S = Src + static_cast<std::size_t>(Row - Y) * SW;
                 std::uint32_t* D = Bits + static_cast<std::size_t>(Row) * Width;
                 for (int Col = Left; Col < std::min(Right, X + SW); ++Col)
-                    D[Col] = Over(S[Col - X], D[Col]);
+                    D[Col] = PixelOver(S[Col - X], D[Col]);
             }
         }
     }

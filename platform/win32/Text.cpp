@@ -22,19 +22,6 @@ Sys::TFace FaceOf(const TFont& Font, int Scale)
     return Face;
 }
 
-// Source over destination, both premultiplied.
-std::uint32_t Over(std::uint32_t Src, std::uint32_t Dst)
-{
-    const std::uint32_t Keep = 255 - (Src >> 24);
-    std::uint32_t Result = 0;
-    for (int Shift = 0; Shift < 32; Shift += 8) {
-        const std::uint32_t S = (Src >> Shift) & 0xFF;
-        const std::uint32_t D = (Dst >> Shift) & 0xFF;
-        Result |= std::min<std::uint32_t>(255, S + (D * Keep + 127) / 255) << Shift;
-    }
-    return Result;
-}
-
 // Premultiplied Colour at Coverage / 255 of its strength.
 std::uint32_t Fraction(std::uint32_t Colour, std::uint32_t Coverage)
 {
@@ -95,7 +82,7 @@ void BackendDrawText(TSurface& Surface, int X, int Y, const TFont& Font, const s
             if (Background)
                 Dst = *Background;
             if (const std::uint32_t C = Coverage[static_cast<std::size_t>(Row) * W + Col])
-                Dst = Over(Fraction(Color, C), Dst);
+                Dst = PixelOver(Fraction(Color, C), Dst);
         }
     }
 }
