@@ -641,6 +641,11 @@ void TWin32Peer::DpiChanged(int Dpi, int Left, int Top)
     // A minimised window keeps its place among the icons.
     if (!Sys::Minimised(FWindow))
         Sys::PlaceWindow(FWindow, Left, Top, Sys::Physical(FWidth, FDpi), Sys::Physical(FHeight, FDpi), FDpi);
+    // The same place is another logical one now, whether it moved or not.
+    int X = 0;
+    int Y = 0;
+    Sys::FramePlace(FWindow, X, Y);
+    Moved(X, Y);
     Sys::Invalidate(FWindow);
 }
 
