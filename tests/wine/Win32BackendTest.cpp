@@ -184,6 +184,19 @@ std::uint32_t Rgb(const std::vector<std::uint32_t>& Pixels, int Width, int X, in
 constexpr std::uint32_t Red = 0xFF0000u;
 constexpr std::uint32_t Blue = 0x0000FFu;
 
+// Dragged by its first 9 columns, the pointer read as the game's title strip
+// reads it.
+class TStripForm final : public TForm {
+public:
+    using TForm::TForm;
+    int WMNCHitTest() override
+    {
+        TPoint P;
+        GetCursorPos(P);
+        return P.X - Left() < 9 ? HTCAPTION : TForm::WMNCHitTest();
+    }
+};
+
 }  // namespace
 
 // The system says a window went to a monitor of another density; Wine's
@@ -194,7 +207,7 @@ constexpr std::uint32_t Blue = 0x0000FFu;
 // 120 on 14 and 26 (where x * 96 / 120 alone would take 26 for logical 20).
 TEST(Win32Dpi, AShapedWindowTakesEachMonitorsDensityAndGetsItsOwnPixelsBack)
 {
-    TForm Form(nullptr);
+    TStripForm Form(nullptr);
     Form.SetBorderStyle(TFormBorderStyle::bsNone);
     Form.SetBounds(60, 50, 40, 30);
     Form.SetColor(clBlue);
@@ -234,12 +247,13 @@ TEST(Win32Dpi, AShapedWindowTakesEachMonitorsDensityAndGetsItsOwnPixelsBack)
         int DotLeft, DotTop;  // the dot's first pixel
         int DotRight, DotBottom;
         int Seam, Row;  // the panels' shared edge, a row through them
+        int Strip;  // the first pixel of the 10th column, past the strip
     };
     const TCase Cases[] = {
-        {192, 80, 60, 50, 45, 22, 42, 8, 28, 10, 30, 42, 8},
-        {144, 60, 45, 66, 60, 17, 32, 6, 21, 8, 23, 32, 6},
-        {120, 50, 38, 80, 72, 14, 26, 5, 18, 6, 19, 26, 5},
-        {96, 40, 30, 100, 90, 11, 21, 4, 14, 5, 15, 21, 4},
+        {192, 80, 60, 50, 45, 22, 42, 8, 28, 10, 30, 42, 8, 18},
+        {144, 60, 45, 66, 60, 17, 32, 6, 21, 8, 23, 32, 6, 14},
+        {120, 50, 38, 80, 72, 14, 26, 5, 18, 6, 19, 26, 5, 11},
+        {96, 40, 30, 100, 90, 11, 21, 4, 14, 5, 15, 21, 4, 9},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Dpi);
@@ -301,6 +315,8 @@ TEST(Win32Dpi, AShapedWindowTakesEachMonitorsDensityAndGetsItsOwnPixelsBack)
             TestSys::SendMouse(Window, TestSys::TMouse::Up, 0, X, C.Row);
             EXPECT_EQ(Clicked, Expected) << "at x = " << X;
         }
+        EXPECT_TRUE(TestSys::DragsAt(Window, 100 + C.Strip - 1, 91)) << "the strip's last pixel";
+        EXPECT_FALSE(TestSys::DragsAt(Window, 100 + C.Strip, 91)) << "past the strip";
     }
     Form.Hide();
 }

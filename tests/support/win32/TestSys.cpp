@@ -137,6 +137,12 @@ void SendDpiChanged(Sys::Handle Window, int Dpi, int Left, int Top, int Width, i
     SendMessageW(static_cast<HWND>(Window), WM_DPICHANGED, MAKEWPARAM(Dpi, Dpi), reinterpret_cast<LPARAM>(&Suggested));
 }
 
+bool DragsAt(Sys::Handle Window, int X, int Y)
+{
+    SetCursorPos(X, Y);
+    return SendMessageW(static_cast<HWND>(Window), WM_NCHITTEST, 0, MAKELPARAM(X, Y)) == HTCAPTION;
+}
+
 void AskScaledSize(Sys::Handle Window, int Dpi, int& Width, int& Height)
 {
     SIZE Size{0, 0};

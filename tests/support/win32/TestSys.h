@@ -34,6 +34,9 @@ void CloseBox();
 // What the system sends a window that has moved to a monitor of Dpi, with
 // the frame it suggests there.
 void SendDpiChanged(Sys::Handle Window, int Dpi, int Left, int Top, int Width, int Height);
+// The pointer put at (X, Y) of the desktop, and whether a press there
+// would drag Window, as the system's hit test finds.
+bool DragsAt(Sys::Handle Window, int X, int Y);
 // What the window answers the system asking its frame's size at Dpi.
 void AskScaledSize(Sys::Handle Window, int Dpi, int& Width, int& Height);
 // The shape the system holds for the window, in its device pixels: false
