@@ -1,6 +1,7 @@
 // The Win32 backend's own behaviour, beyond what every backend's tests ask:
 // the system's regions, the keys as the system's messages bring them, the
-// composition of windowless controls, and the centred place on the monitor.
+// composition of windowless controls, the centred place on the monitor, a
+// window on monitors of other densities, and pixels that cannot be had.
 #include <gtest/gtest.h>
 
 #include <cstdint>
