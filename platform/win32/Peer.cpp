@@ -35,8 +35,6 @@ TMouseButton ToButton(int Button)
 
 }  // namespace
 
-int WindowScale() { return TSurface::DeviceScale(); }
-
 std::unique_ptr<TControlPeer> CreateControlPeer(TControl& Control) { return std::make_unique<TWin32Peer>(Control); }
 
 TWin32Peer::TWin32Peer(TControl& Control) : FControl(Control) { AllPeers().push_back(this); }
@@ -95,12 +93,13 @@ Sys::Handle TWin32Peer::EnsureWindow()
     if (!FWindow)
         return nullptr;
     AllWindows().push_back(this);
-    const int Scale = WindowScale();
+    FDpi = Sys::WindowDpi(FWindow);
     FLeft = Left;
     FTop = Top;
-    Sys::PlaceWindow(FWindow, FLeft * Scale, FTop * Scale, FWidth * Scale, FHeight * Scale);
+    Sys::PlaceWindow(FWindow, Sys::Physical(FLeft, FDpi), Sys::Physical(FTop, FDpi), Sys::Physical(FWidth, FDpi),
+                     Sys::Physical(FHeight, FDpi), FDpi);
     if (FShape)
-        Sys::SetShape(FWindow, Sys::ScaledRegion(FShape, Scale), false);
+        Sys::SetShape(FWindow, Sys::ScaledRegion(FShape, FDpi), false);
     return FWindow;
 }
 
@@ -160,8 +159,8 @@ void TWin32Peer::SetGeometry(int Left, int Top, int Width, int Height)
     if (Same)
         return;
     if (FWindow) {
-        const int Scale = WindowScale();
-        Sys::PlaceWindow(FWindow, Left * Scale, Top * Scale, Width * Scale, Height * Scale);
+        Sys::PlaceWindow(FWindow, Sys::Physical(Left, FDpi), Sys::Physical(Top, FDpi), Sys::Physical(Width, FDpi),
+                         Sys::Physical(Height, FDpi), FDpi);
     } else if (FParent) {
         FParent->Update();
     }
@@ -250,7 +249,7 @@ void TWin32Peer::SetShape(const TRegion* Shape, bool Redraw)
     Sys::DeleteRegion(FShape);
     FShape = Shape ? Sys::CopyRegion(Shape->Get().Region) : nullptr;
     if (FWindow)
-        Sys::SetShape(FWindow, FShape ? Sys::ScaledRegion(FShape, WindowScale()) : nullptr, Redraw);
+        Sys::SetShape(FWindow, FShape ? Sys::ScaledRegion(FShape, FDpi) : nullptr, Redraw);
 }
 
 TPoint TWin32Peer::CentredPlace(int Width, int Height, const TControlPeer* Game) const
@@ -264,11 +263,12 @@ TPoint TWin32Peer::CentredPlace(int Width, int Height, const TControlPeer* Game)
     int R = 0;
     int B = 0;
     Sys::WorkArea(On, L, T, R, B);
-    const int Scale = WindowScale();
+    // At the density of the monitor it opens on.
+    const int Dpi = On ? GamePeer->FDpi : Sys::MonitorDpi(nullptr);
     int FrameW = 0;
     int FrameH = 0;
-    Sys::FrameSize(Style(), Width * Scale, Height * Scale, FrameW, FrameH);
-    return {(L + (R - L - FrameW) / 2) / Scale, (T + (B - T - FrameH) / 2) / Scale};
+    Sys::FrameSize(Style(), Sys::Physical(Width, Dpi), Sys::Physical(Height, Dpi), Dpi, FrameW, FrameH);
+    return {Sys::Logical(L + (R - L - FrameW) / 2, Dpi), Sys::Logical(T + (B - T - FrameH) / 2, Dpi)};
 }
 
 bool TWin32Peer::OnGameMonitor(const TControlPeer* Game) const
@@ -309,15 +309,48 @@ void TWin32Peer::TakeFocusBack()
 
 // --- Composition ----------------------------------------------------------------
 
-void TWin32Peer::Compose(std::uint32_t* Bits, int Width, int Height)
+// How the window's pixels fall on the surfaces' (of Scale device pixels a
+// logical one). At Dpi = 96 x Scale they are the same pixels; at any other
+// density each window column (row) has the column of a surface laid at the
+// window's origin that lies nearest its centre, within the logical pixel
+// that covers it.
+struct TWin32Peer::TGrid {
+    TGrid(int Width, int Height, int Dpi) : Dpi(Dpi), Scale(TSurface::DeviceScale()), Direct(Dpi == 96 * Scale)
+    {
+        if (Direct)
+            return;
+        Columns = Line(Width);
+        Rows = Line(Height);
+    }
+    int Device(int Logical) const { return Sys::Physical(Logical, Dpi); }
+    std::vector<int> Line(int Length) const
+    {
+        std::vector<int> Result(static_cast<std::size_t>(std::max(Length, 0)));
+        for (int P = 0; P < Length; ++P) {
+            const int L = Sys::Logical(P, Dpi);
+            const int Start = Device(L);
+            const int Span = Device(L + 1) - Start;
+            Result[static_cast<std::size_t>(P)] = L * Scale + (2 * (P - Start) + 1) * Scale / (2 * Span);
+        }
+        return Result;
+    }
+    int Dpi;
+    int Scale;
+    bool Direct;
+    std::vector<int> Columns;
+    std::vector<int> Rows;
+};
+
+void TWin32Peer::Compose(std::uint32_t* Bits, int Width, int Height, int Dpi)
 {
-    const int Scale = WindowScale();
     std::fill(Bits, Bits + static_cast<std::size_t>(Width) * Height, 0xFF000000u);
-    ComposeInto(Bits, Width, Height, 0, 0, Width, Height, Scale);
+    ComposeInto(Bits, Width, Height, 0, 0, Width, Height, TGrid(Width, Height, Dpi));
 }
 
+// (X, Y): the control's place in the window, logical pixels; the clip in the
+// window's own.
 void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, int Y, int ClipRight, int ClipBottom,
-                             int Scale)
+                             const TGrid& Grid)
 {
     // About to be seen: a paint held back while the control could not be
     // seen happens now, once; this composition shows it.
@@ -329,10 +362,12 @@ void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, 
         return;
     Impl.InPaintEvent = false;
     const TSurface* Surface = Impl.Surface;
-    const int Right = std::min({ClipRight, Width, X + FWidth * Scale});
-    const int Bottom = std::min({ClipBottom, Height, Y + FHeight * Scale});
-    const int Left = std::max(X, 0);
-    const int TopRow = std::max(Y, 0);
+    const int DX = Grid.Device(X);
+    const int DY = Grid.Device(Y);
+    const int Right = std::min({ClipRight, Width, Grid.Device(X + FWidth)});
+    const int Bottom = std::min({ClipBottom, Height, Grid.Device(Y + FHeight)});
+    const int Left = std::max(DX, 0);
+    const int TopRow = std::max(DY, 0);
     if (Surface && Right > Left && Bottom > TopRow) {
         if (Surface->IsUniform()) {
             const std::uint32_t Colour = Surface->UniformColor();
@@ -342,15 +377,33 @@ void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, 
                         Bits[static_cast<std::size_t>(Row) * Width + Col] =
                             PixelOver(Colour, Bits[static_cast<std::size_t>(Row) * Width + Col]);
             }
+        } else if (Surface->HasPixels() && Grid.Direct) {
+            const int SW = Surface->DeviceWidth();
+            const int SH = Surface->DeviceHeight();
+            const std::uint32_t* Src = Surface->Bits();
+            for (int Row = TopRow; Row < std::min(Bottom, DY + SH); ++Row) {
+                const std::uint32_t* S = Src + static_cast<std::size_t>(Row - DY) * SW;
+                std::uint32_t* D = Bits + static_cast<std::size_t>(Row) * Width;
+                for (int Col = Left; Col < std::min(Right, DX + SW); ++Col)
+                    D[Col] = PixelOver(S[Col - DX], D[Col]);
+            }
         } else if (Surface->HasPixels()) {
             const int SW = Surface->DeviceWidth();
             const int SH = Surface->DeviceHeight();
             const std::uint32_t* Src = Surface->Bits();
-            for (int Row = TopRow; Row < std::min(Bottom, Y + SH); ++Row) {
-                const std::uint32_t* S = Src + static_cast<std::size_t>(Row - Y) * SW;
+            const int OX = X * Grid.Scale;
+            const int OY = Y * Grid.Scale;
+            for (int Row = TopRow; Row < Bottom; ++Row) {
+                const int SR = Grid.Rows[static_cast<std::size_t>(Row)] - OY;
+                if (SR < 0 || SR >= SH)
+                    continue;
+                const std::uint32_t* S = Src + static_cast<std::size_t>(SR) * SW;
                 std::uint32_t* D = Bits + static_cast<std::size_t>(Row) * Width;
-                for (int Col = Left; Col < std::min(Right, X + SW); ++Col)
-                    D[Col] = PixelOver(S[Col - X], D[Col]);
+                for (int Col = Left; Col < Right; ++Col) {
+                    const int SC = Grid.Columns[static_cast<std::size_t>(Col)] - OX;
+                    if (SC >= 0 && SC < SW)
+                        D[Col] = PixelOver(S[SC], D[Col]);
+                }
             }
         }
     }
@@ -362,8 +415,7 @@ void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, 
             return;
         if (std::find(FChildren.begin(), FChildren.end(), Child) == FChildren.end() || !Child->FVisible)
             continue;
-        Child->ComposeInto(Bits, Width, Height, X + Child->FLeft * Scale, Y + Child->FTop * Scale, Right, Bottom,
-                           Scale);
+        Child->ComposeInto(Bits, Width, Height, X + Child->FLeft, Y + Child->FTop, Right, Bottom, Grid);
     }
 }
 
@@ -440,9 +492,8 @@ void TWin32Peer::Hover(TWin32Peer* Target)
 
 void TWin32Peer::Mouse(Sys::TMouse Kind, int Button, int X, int Y, unsigned Shift)
 {
-    const int Scale = WindowScale();
-    const int LX = X / Scale;
-    const int LY = Y / Scale;
+    const int LX = Sys::Logical(X, FDpi);
+    const int LY = Sys::Logical(Y, FDpi);
     const std::shared_ptr<bool> Alive = FAlive;
     switch (Kind) {
     case Sys::TMouse::Down: {
@@ -549,12 +600,18 @@ void TWin32Peer::Moved(int X, int Y)
     // The player moved the window: the form follows without moving it again.
     if (FCreating)
         return;
-    const int Scale = WindowScale();
-    FLeft = X / Scale;
-    FTop = Y / Scale;
+    FLeft = Sys::Logical(X, FDpi);
+    FTop = Sys::Logical(Y, FDpi);
     FControl.FLeft = FLeft;
     FControl.FTop = FTop;
 }
+
+namespace {
+
+// The window whose hit test is asking where the pointer is.
+TWin32Peer* HitTested = nullptr;
+
+}  // namespace
 
 bool TWin32Peer::IsCaption()
 {
@@ -562,8 +619,34 @@ bool TWin32Peer::IsCaption()
     if (!Form)
         return false;
     int Hit = HTCLIENT;
+    TWin32Peer* const Outer = std::exchange(HitTested, this);
     Dispatch([&] { Hit = Form->WMNCHitTest(); });
+    HitTested = Outer;
     return Hit == HTCAPTION;
+}
+
+void TWin32Peer::SizeAt(int Dpi, int& Width, int& Height)
+{
+    Width = Sys::Physical(FWidth, Dpi);
+    Height = Sys::Physical(FHeight, Dpi);
+}
+
+void TWin32Peer::DpiChanged(int Dpi, int Left, int Top)
+{
+    if (Dpi <= 0 || !FWindow)
+        return;
+    FDpi = Dpi;
+    if (FShape)
+        Sys::SetShape(FWindow, Sys::ScaledRegion(FShape, FDpi), false);
+    // A minimised window keeps its place among the icons.
+    if (!Sys::Minimised(FWindow))
+        Sys::PlaceWindow(FWindow, Left, Top, Sys::Physical(FWidth, FDpi), Sys::Physical(FHeight, FDpi), FDpi);
+    // The same place is another logical one now, whether it moved or not.
+    int X = 0;
+    int Y = 0;
+    Sys::FramePlace(FWindow, X, Y);
+    Moved(X, Y);
+    Sys::Invalidate(FWindow);
 }
 
 // --- Modal windows, the loop, the pointer --------------------------------------------
@@ -610,7 +693,18 @@ bool BackendCursorPos(TPoint& Point)
     int Y = 0;
     if (!Sys::CursorPos(X, Y))
         return false;
-    const int Scale = WindowScale();
-    Point = TPoint{X / Scale, Y / Scale};
+    // Asked by a window's hit test: its own pixels from its corner on, so
+    // that the edge of what it hit is the edge the window shows.
+    if (HitTested && HitTested->Window()) {
+        int Left = 0;
+        int Top = 0;
+        Sys::FramePlace(HitTested->Window(), Left, Top);
+        const int Dpi = HitTested->Dpi();
+        Point = TPoint{HitTested->Control().Left() + Sys::Logical(X - Left, Dpi),
+                       HitTested->Control().Top() + Sys::Logical(Y - Top, Dpi)};
+        return true;
+    }
+    const int Dpi = Sys::MonitorDpi(nullptr);
+    Point = TPoint{Sys::Logical(X, Dpi), Sys::Logical(Y, Dpi)};
     return true;
 }

@@ -23,6 +23,9 @@ public:
     Sys::Handle Window() const { return FWindow; }
     // Made now if it is not yet.
     Sys::Handle EnsureWindow();
+    // The dots per inch of its window's monitor, which its size, its shape,
+    // its pixels and the pointer's place follow (96 while it has none).
+    int Dpi() const { return FDpi; }
     // Cleared when the peer goes, for whoever waits on it.
     std::shared_ptr<bool> AliveFlag() const { return FAlive; }
     // Shown modally now: a close leaves the hiding to the modal loop, which
@@ -59,8 +62,11 @@ public:
     // Every peer that is a window now, in the order they were made.
     static const std::vector<TWin32Peer*>& Windows();
 
-    // The composition and the routing, public for the tests.
-    void Compose(std::uint32_t* Bits, int Width, int Height);
+    // The composition and the routing, public for the tests. Compose draws
+    // the window as it shows at Dpi; at the surfaces' own density each
+    // surface's pixels are copied as they are, at any other each window
+    // pixel shows the surface pixel nearest its centre.
+    void Compose(std::uint32_t* Bits, int Width, int Height, int Dpi);
     // The topmost shown control under (X, Y) of this peer, and the point in
     // its own coordinates (logical pixels).
     TWin32Peer* ControlAt(int X, int Y, int& LocalX, int& LocalY);
@@ -70,7 +76,7 @@ private:
     void Paint(std::uint32_t* Bits, int Width, int Height) override
     {
         ++Frames;
-        Compose(Bits, Width, Height);
+        Compose(Bits, Width, Height, FDpi);
     }
     void NoMemory(int Width, int Height) override;
     void Mouse(Sys::TMouse Kind, int Button, int X, int Y, unsigned Shift) override;
@@ -81,10 +87,13 @@ private:
     void CloseRequested() override;
     void Moved(int X, int Y) override;
     bool IsCaption() override;
+    void SizeAt(int Dpi, int& Width, int& Height) override;
+    void DpiChanged(int Dpi, int Left, int Top) override;
 
     TWin32Peer* Top();
+    struct TGrid;
     void ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, int Y, int ClipRight, int ClipBottom,
-                     int Scale);
+                     const TGrid& Grid);
     void Hover(TWin32Peer* Target);
     Sys::TWindowStyle Style() const;
     void ApplyStyle();
@@ -106,6 +115,7 @@ private:
     bool FMaximize = true;
     bool FFixed = false;
     Sys::Handle FWindow = nullptr;
+    int FDpi = 96;
     bool FCreating = false;
     Sys::Handle FOwner = nullptr;
     // A copy of the shape in logical pixels, for a window made later.
@@ -116,6 +126,3 @@ private:
     bool FLeftPressed = false;
     TWin32Peer* FHover = nullptr;
 };
-
-// The scale the windows are drawn at: device pixels per logical pixel.
-int WindowScale();

@@ -88,10 +88,15 @@ struct TWindowData {
     int Height = 0;
     bool Tracking = false;
 
-    ~TWindowData()
+    ~TWindowData() { Drop(); }
+
+    // Let go: the next paint makes them anew.
+    void Drop()
     {
         if (Bitmap)
             DeleteObject(Bitmap);
+        Bitmap = nullptr;
+        Bits = nullptr;
     }
 
     // The DIB section for a client area of Width x Height; false when it
@@ -100,10 +105,7 @@ struct TWindowData {
     {
         if (Bitmap && W == Width && H == Height)
             return true;
-        if (Bitmap)
-            DeleteObject(Bitmap);
-        Bitmap = nullptr;
-        Bits = nullptr;
+        Drop();
         Width = W;
         Height = H;
         BITMAPINFO Info{};
@@ -117,6 +119,47 @@ struct TWindowData {
         return Bitmap != nullptr && Bits != nullptr;
     }
 };
+
+// What Windows 10 1607 and 8.1 added for monitors of their own densities,
+// looked up where they exist: the program still starts on a system without
+// them, where every window has the system's one density.
+template <typename TFunction>
+TFunction SystemFunction(const wchar_t* Module, const char* Name)
+{
+    HMODULE Handle = GetModuleHandleW(Module);
+    if (!Handle)
+        Handle = LoadLibraryW(Module);
+    return Handle ? reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(Handle, Name))) : nullptr;
+}
+
+int SystemDpi()
+{
+    HDC DC = GetDC(nullptr);
+    const int Dpi = DC ? GetDeviceCaps(DC, LOGPIXELSX) : 96;
+    if (DC)
+        ReleaseDC(nullptr, DC);
+    return Dpi > 0 ? Dpi : 96;
+}
+
+int DpiOf(HMONITOR Monitor)
+{
+    using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto Get = SystemFunction<TGetDpiForMonitor>(L"shcore.dll", "GetDpiForMonitor");
+    UINT X = 0;
+    UINT Y = 0;
+    // MDT_EFFECTIVE_DPI
+    if (Monitor && Get && SUCCEEDED(Get(Monitor, 0, &X, &Y)) && X > 0)
+        return static_cast<int>(X);
+    return SystemDpi();
+}
+
+void AdjustForDpi(RECT& Rect, DWORD Style, int Dpi)
+{
+    using TAdjust = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto Adjust = SystemFunction<TAdjust>(L"user32.dll", "AdjustWindowRectExForDpi");
+    if (!Adjust || !Adjust(&Rect, Style, FALSE, 0, static_cast<UINT>(Dpi)))
+        AdjustWindowRectEx(&Rect, Style, FALSE, 0);
+}
 
 // The system hands pointers and handles over as integers, here and below.
 TWindowData* DataOf(HWND Window)
@@ -203,10 +246,27 @@ LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
         const LRESULT Hit = DefWindowProcW(Window, Message, W, L);
         return Hit == HTCLIENT && Data->Sink->IsCaption() ? HTCAPTION : Hit;
     }
-    case WM_DPICHANGED:
-        // A fixed window keeps its size on a new monitor; its surfaces were
-        // made for the densest screen already.
+    case WM_GETDPISCALEDSIZE: {
+        // Asked before a move to a monitor of another density, so that the
+        // place suggested next keeps the pointer where it held the window.
+        int Width = 0;
+        int Height = 0;
+        Data->Sink->SizeAt(LOWORD(W), Width, Height);
+        RECT R{0, 0, Width, Height};
+        AdjustForDpi(R, static_cast<DWORD>(GetWindowLongPtrW(Window, GWL_STYLE)), LOWORD(W));
+        auto* Size = reinterpret_cast<SIZE*>(L);  // NOLINT(performance-no-int-to-ptr)
+        Size->cx = R.right - R.left;
+        Size->cy = R.bottom - R.top;
+        return TRUE;
+    }
+    case WM_DPICHANGED: {
+        // The window keeps its own size in logical pixels, whatever size the
+        // system suggests; only the suggested place is taken.
+        const auto* Suggested = reinterpret_cast<const RECT*>(L);  // NOLINT(performance-no-int-to-ptr)
+        Data->Drop();
+        Data->Sink->DpiChanged(LOWORD(W), Suggested->left, Suggested->top);
         return 0;
+    }
     case WM_NCDESTROY: {
         SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
         delete Data;
@@ -293,11 +353,34 @@ void Start()
 
 int ScreenDpi()
 {
-    HDC DC = GetDC(nullptr);
-    const int Dpi = DC ? GetDeviceCaps(DC, LOGPIXELSX) : 96;
-    if (DC)
-        ReleaseDC(nullptr, DC);
-    return Dpi > 0 ? Dpi : 96;
+    int Densest = 0;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR Monitor, HDC, RECT*, LPARAM Result) -> BOOL {
+            int& Most = *reinterpret_cast<int*>(Result);  // NOLINT(performance-no-int-to-ptr)
+            Most = std::max(Most, DpiOf(Monitor));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&Densest));
+    return Densest > 0 ? Densest : SystemDpi();
+}
+
+int WindowDpi(Handle Window)
+{
+    using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto Get = SystemFunction<TGetDpiForWindow>(L"user32.dll", "GetDpiForWindow");
+    if (const UINT Dpi = Get ? Get(Win(Window)) : 0; Dpi > 0)
+        return static_cast<int>(Dpi);
+    return DpiOf(MonitorFromWindow(Win(Window), MONITOR_DEFAULTTONEAREST));
+}
+
+int MonitorDpi(Handle Window)
+{
+    if (Window)
+        return DpiOf(MonitorFromWindow(Win(Window), MONITOR_DEFAULTTONEAREST));
+    POINT P{0, 0};
+    GetCursorPos(&P);
+    return DpiOf(MonitorFromPoint(P, MONITOR_DEFAULTTOPRIMARY));
 }
 
 Handle RoundRectRegion(int X1, int Y1, int X2, int Y2, int W, int H)
@@ -315,27 +398,31 @@ Handle CopyRegion(Handle Region)
     return Copy;
 }
 
-Handle ScaledRegion(Handle Region, int Scale)
+Handle ScaledRegion(Handle Region, int Dpi)
 {
-    if (Scale <= 1)
+    if (Dpi == 96)
         return CopyRegion(Region);
     const DWORD Size = GetRegionData(Rgn(Region), 0, nullptr);
     std::vector<char> Buffer(Size);
     auto* Data = reinterpret_cast<RGNDATA*>(Buffer.data());
     if (!Size || !GetRegionData(Rgn(Region), Size, Data))
         return CopyRegion(Region);
+    // The bands keep their order; below 96 dots per inch a row or a column
+    // can vanish, and its rectangles with it.
     auto* Rects = reinterpret_cast<RECT*>(Data->Buffer);
+    DWORD Kept = 0;
     for (DWORD I = 0; I < Data->rdh.nCount; ++I) {
-        Rects[I].left *= Scale;
-        Rects[I].top *= Scale;
-        Rects[I].right *= Scale;
-        Rects[I].bottom *= Scale;
+        const RECT R{Physical(Rects[I].left, Dpi), Physical(Rects[I].top, Dpi), Physical(Rects[I].right, Dpi),
+                     Physical(Rects[I].bottom, Dpi)};
+        if (R.left < R.right && R.top < R.bottom)
+            Rects[Kept++] = R;
     }
-    Data->rdh.rcBound.left *= Scale;
-    Data->rdh.rcBound.top *= Scale;
-    Data->rdh.rcBound.right *= Scale;
-    Data->rdh.rcBound.bottom *= Scale;
-    return ExtCreateRegion(nullptr, Size, Data);
+    Data->rdh.nCount = Kept;
+    Data->rdh.nRgnSize = Kept * sizeof(RECT);
+    RECT& Bound = Data->rdh.rcBound;
+    Bound = {Physical(Bound.left, Dpi), Physical(Bound.top, Dpi), Physical(Bound.right, Dpi),
+             Physical(Bound.bottom, Dpi)};
+    return ExtCreateRegion(nullptr, static_cast<DWORD>(sizeof(RGNDATAHEADER) + Kept * sizeof(RECT)), Data);
 }
 
 void DeleteRegion(Handle Region)
@@ -393,20 +480,28 @@ void SetOwner(Handle Window, Handle Owner)
 
 void SetTitle(Handle Window, const std::string& Title) { SetWindowTextW(Win(Window), Wide(Title).c_str()); }
 
-void FrameSize(const TWindowStyle& Style, int Width, int Height, int& FrameWidth, int& FrameHeight)
+void FrameSize(const TWindowStyle& Style, int Width, int Height, int Dpi, int& FrameWidth, int& FrameHeight)
 {
     RECT R{0, 0, Width, Height};
-    AdjustWindowRectEx(&R, StyleOf(Style), FALSE, 0);
+    AdjustForDpi(R, StyleOf(Style), Dpi);
     FrameWidth = R.right - R.left;
     FrameHeight = R.bottom - R.top;
 }
 
-void PlaceWindow(Handle Window, int X, int Y, int Width, int Height)
+void PlaceWindow(Handle Window, int X, int Y, int Width, int Height, int Dpi)
 {
     const DWORD Style = static_cast<DWORD>(GetWindowLongPtrW(Win(Window), GWL_STYLE));
     RECT R{0, 0, Width, Height};
-    AdjustWindowRectEx(&R, Style, FALSE, 0);
+    AdjustForDpi(R, Style, Dpi);
     SetWindowPos(Win(Window), nullptr, X, Y, R.right - R.left, R.bottom - R.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FramePlace(Handle Window, int& Left, int& Top)
+{
+    RECT R{};
+    GetWindowRect(Win(Window), &R);
+    Left = R.left;
+    Top = R.top;
 }
 
 void Show(Handle Window, TShow How)

@@ -14,10 +14,38 @@ namespace Sys {
 // An HWND or an HRGN, opaque here.
 using Handle = void*;
 
-// Brings up what the windows need (their class, the DPI awareness); the
-// screen's dots per inch, 96 at 100 %.
+// Brings up what the windows need (their class, the DPI awareness).
 void Start();
+// Dots per inch, 96 at 100 %: of the densest monitor now (the surfaces are
+// made for it), of a window's own monitor as the system last told it, and of
+// Window's monitor (nullptr: the pointer's).
 int ScreenDpi();
+int WindowDpi(Handle Window);
+int MonitorDpi(Handle Window);
+
+// A length or a coordinate of Logical pixels (96 to the inch) in the pixels
+// of a window at Dpi, rounded to the nearest, halves away from zero, as the
+// system's MulDiv: every logical pixel covers the device pixels from its own
+// edge to the next one's, so a region, a picture and the pointer agree on
+// which pixel belongs to what.
+inline int Physical(int Logical, int Dpi)
+{
+    const long long Product = static_cast<long long>(Logical) * Dpi;
+    return static_cast<int>(Product >= 0 ? (Product + 48) / 96 : -((-Product + 48) / 96));
+}
+// The logical pixel that covers device pixel Device: the last one whose
+// edge lies at or before it.
+inline int Logical(int Device, int Dpi)
+{
+    if (Dpi <= 0)
+        return Device;
+    int Result = static_cast<int>(static_cast<long long>(Device) * 96 / Dpi);
+    while (Physical(Result, Dpi) > Device)
+        --Result;
+    while (Physical(Result + 1, Dpi) <= Device)
+        ++Result;
+    return Result;
+}
 
 // --- Regions: the system's own, in the window's device pixels ----------------
 
@@ -27,8 +55,9 @@ Handle RoundRectRegion(int X1, int Y1, int X2, int Y2, int W, int H);
 // Left <= x < Right, Top <= y < Bottom.
 Handle RectRegion(int Left, int Top, int Right, int Bottom);
 Handle CopyRegion(Handle Region);
-// Every rectangle multiplied by Scale, as a new region.
-Handle ScaledRegion(Handle Region, int Scale);
+// Region (in logical pixels) in the device pixels of a window at Dpi, each
+// rectangle's edges by Physical, as a new region.
+Handle ScaledRegion(Handle Region, int Dpi);
 void DeleteRegion(Handle Region);
 // Modes and results have the system's values, which the toolkit's share.
 int CombineRegions(Handle Dest, Handle A, Handle B, int Mode);
@@ -62,6 +91,11 @@ public:
     virtual void Moved(int X, int Y) = 0;
     // The press at the pointer's place drags the window.
     virtual bool IsCaption() = 0;
+    // The client area's size the window keeps at Dpi.
+    virtual void SizeAt(int Dpi, int& Width, int& Height) = 0;
+    // The window is on a monitor of Dpi now: the system suggests a frame at
+    // (Left, Top). Its pixels have been let go already.
+    virtual void DpiChanged(int Dpi, int Left, int Top) = 0;
 };
 
 struct TWindowStyle {
@@ -77,10 +111,13 @@ void FreeWindow(Handle Window);
 void SetStyle(Handle Window, const TWindowStyle& Style);
 void SetOwner(Handle Window, Handle Owner);
 void SetTitle(Handle Window, const std::string& Title);
-// The frame's top-left at (X, Y) and a client area of Width x Height.
-void PlaceWindow(Handle Window, int X, int Y, int Width, int Height);
-// The frame's size around a client area of Width x Height.
-void FrameSize(const TWindowStyle& Style, int Width, int Height, int& FrameWidth, int& FrameHeight);
+// The frame's top-left at (X, Y) and a client area of Width x Height, the
+// frame drawn at Dpi.
+void PlaceWindow(Handle Window, int X, int Y, int Width, int Height, int Dpi);
+// The frame's size around a client area of Width x Height at Dpi.
+void FrameSize(const TWindowStyle& Style, int Width, int Height, int Dpi, int& FrameWidth, int& FrameHeight);
+// The frame's top-left corner on the desktop.
+void FramePlace(Handle Window, int& Left, int& Top);
 enum class TShow { Hide, Show, Minimize, Maximize, Restore };
 void Show(Handle Window, TShow How);
 bool IsVisible(Handle Window);

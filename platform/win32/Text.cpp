@@ -35,6 +35,8 @@ std::uint32_t Fraction(std::uint32_t Colour, std::uint32_t Coverage)
 
 void MarkBackendStarted() { Started = true; }
 
+// Fixed at the first call after start: the surfaces keep it, and every
+// window shows them at its own monitor's density.
 int BackendDeviceScale()
 {
     if (!Started)

@@ -1,8 +1,10 @@
 // The Win32 backend's own behaviour, beyond what every backend's tests ask:
 // the system's regions, the keys as the system's messages bring them, the
-// composition of windowless controls, and the centred place on the monitor.
+// composition of windowless controls, the centred place on the monitor, a
+// window on monitors of other densities, and pixels that cannot be had.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -170,4 +172,175 @@ TEST(Win32Placement, ACentredWindowOpensInTheMiddleOfItsMonitorsWorkArea)
     EXPECT_EQ(Form.Left(), L);
     EXPECT_EQ(Form.Top(), T);
     Form.Hide();
+}
+
+namespace {
+
+// A pixel of a window's picture as the system keeps it, without its alpha.
+std::uint32_t Rgb(const std::vector<std::uint32_t>& Pixels, int Width, int X, int Y)
+{
+    return Pixels[static_cast<std::size_t>(Y) * Width + X] & 0xFFFFFFu;
+}
+
+constexpr std::uint32_t Red = 0xFF0000u;
+constexpr std::uint32_t Blue = 0x0000FFu;
+
+// Dragged by its first 9 columns, the pointer read as the game's title strip
+// reads it.
+class TStripForm final : public TForm {
+public:
+    using TForm::TForm;
+    int WMNCHitTest() override
+    {
+        TPoint P;
+        GetCursorPos(P);
+        return P.X - Left() < 9 ? HTCAPTION : TForm::WMNCHitTest();
+    }
+};
+
+}  // namespace
+
+// The system says a window went to a monitor of another density; Wine's
+// own stays at 96 dots per inch, so the test says it as the system would.
+// The numbers are worked out by hand from the logical layout: a logical
+// pixel covers the device pixels from round(x * dpi / 96) to the next one's,
+// halves rounded up: at 144 the edges at 11 and 21 fall on 17 and 32, at
+// 120 on 14 and 26 (where x * 96 / 120 alone would take 26 for logical 20).
+TEST(Win32Dpi, AShapedWindowTakesEachMonitorsDensityAndGetsItsOwnPixelsBack)
+{
+    TStripForm Form(nullptr);
+    Form.SetBorderStyle(TFormBorderStyle::bsNone);
+    Form.SetBounds(60, 50, 40, 30);
+    Form.SetColor(clBlue);
+    // Two panels that meet at x = 21, a red dot at (4, 14), a hole in the
+    // shape from 11 to 21 both ways.
+    std::string Clicked;
+    auto* Left = new TPanel(&Form);
+    Left->SetParent(&Form);
+    Left->SetBounds(11, 1, 10, 8);
+    Left->OnClick = [&](TObject*) { Clicked += "left"; };
+    auto* Right = new TPanel(&Form);
+    Right->SetParent(&Form);
+    Right->SetBounds(21, 1, 10, 8);
+    Right->OnClick = [&](TObject*) { Clicked += "right"; };
+    auto* Dot = new TDot(&Form);
+    Dot->SetParent(&Form);
+    Dot->SetBounds(3, 13, 5, 5);
+    const HRGN Shape = CreateRoundRectRgn(0, 0, 40, 30, 0, 0);
+    CombineRgn(Shape, Shape, CreateRoundRectRgn(11, 11, 21, 21, 0, 0), RGN_XOR);
+    SetWindowRgn(Form.Handle(), Shape, true);
+    Form.Show();
+    auto* Peer = static_cast<TWin32Peer*>(Form.Impl().Peer.get());
+    ASSERT_NE(Peer->Window(), nullptr);
+    const Sys::Handle Window = Peer->Window();
+    ASSERT_EQ(Peer->Dpi(), 96);
+    int Width96 = 0;
+    int Height96 = 0;
+    const std::vector<std::uint32_t> At96 = TestSys::WindowPixels(Window, Width96, Height96);
+    ASSERT_EQ(Width96, 40);
+    ASSERT_EQ(Height96, 30);
+
+    struct TCase {
+        int Dpi;
+        int Width, Height;  // the window's, and the shape's bounds
+        int Left, Top;  // the form's place after the move to (100, 90)
+        int HoleFrom, HoleTo;  // the hole's first pixel and the one past it
+        int DotLeft, DotTop;  // the dot's first pixel
+        int DotRight, DotBottom;
+        int Seam, Row;  // the panels' shared edge, a row through them
+        int Strip;  // the first pixel of the 10th column, past the strip
+    };
+    const TCase Cases[] = {
+        {192, 80, 60, 50, 45, 22, 42, 8, 28, 10, 30, 42, 8, 18},
+        {144, 60, 45, 66, 60, 17, 32, 6, 21, 8, 23, 32, 6, 14},
+        {120, 50, 38, 80, 72, 14, 26, 5, 18, 6, 19, 26, 5, 11},
+        {96, 40, 30, 100, 90, 11, 21, 4, 14, 5, 15, 21, 4, 9},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Dpi);
+        int AskedW = 0;
+        int AskedH = 0;
+        TestSys::AskScaledSize(Window, C.Dpi, AskedW, AskedH);
+        EXPECT_EQ(AskedW, C.Width);
+        EXPECT_EQ(AskedH, C.Height);
+        // Windows' suggestion of another size is not taken, its place is.
+        TestSys::SendDpiChanged(Window, C.Dpi, 100, 90, 123, 45);
+        int L = 0;
+        int T = 0;
+        int W = 0;
+        int H = 0;
+        TestSys::WindowRect(Window, L, T, W, H);
+        EXPECT_EQ(std::vector<int>({L, T, W, H}), std::vector<int>({100, 90, C.Width, C.Height}));
+        EXPECT_EQ(Form.Left(), C.Left);
+        EXPECT_EQ(Form.Top(), C.Top);
+
+        int SL = 0;
+        int ST = 0;
+        int SR = 0;
+        int SB = 0;
+        ASSERT_TRUE(TestSys::ShapeBounds(Window, SL, ST, SR, SB));
+        EXPECT_EQ(std::vector<int>({SL, ST, SR, SB}), std::vector<int>({0, 0, C.Width, C.Height}));
+        EXPECT_TRUE(TestSys::ShapeHas(Window, C.HoleFrom - 1, C.HoleFrom - 1));
+        EXPECT_FALSE(TestSys::ShapeHas(Window, C.HoleFrom, C.HoleFrom));
+        EXPECT_FALSE(TestSys::ShapeHas(Window, C.HoleTo - 1, C.HoleTo - 1));
+        EXPECT_TRUE(TestSys::ShapeHas(Window, C.HoleTo, C.HoleTo));
+
+        int PW = 0;
+        int PH = 0;
+        const std::vector<std::uint32_t> Pixels = TestSys::WindowPixels(Window, PW, PH);
+        ASSERT_EQ(PW, C.Width);
+        ASSERT_EQ(PH, C.Height);
+        // The dot fills its pixels and no more.
+        EXPECT_EQ(Rgb(Pixels, PW, C.DotLeft, C.DotTop), Red);
+        EXPECT_EQ(Rgb(Pixels, PW, C.DotRight - 1, C.DotBottom - 1), Red);
+        EXPECT_EQ(Rgb(Pixels, PW, C.DotLeft - 1, C.DotTop), Blue);
+        EXPECT_EQ(Rgb(Pixels, PW, C.DotRight, C.DotBottom - 1), Blue);
+        EXPECT_EQ(Rgb(Pixels, PW, C.DotLeft, C.DotTop - 1), Blue);
+        EXPECT_EQ(Rgb(Pixels, PW, C.DotRight - 1, C.DotBottom), Blue);
+        if (C.Dpi == 192) {
+            // Twice as dense: every pixel doubled, nothing smoothed.
+            int Differ = 0;
+            for (int Y = 0; Y < PH; ++Y)
+                for (int X = 0; X < PW; ++X)
+                    Differ += Rgb(Pixels, PW, X, Y) != Rgb(At96, Width96, X / 2, Y / 2);
+            EXPECT_EQ(Differ, 0);
+        }
+        if (C.Dpi == 96) {
+            EXPECT_TRUE(Pixels == At96) << "back at 96 dots per inch, the window's first picture";
+        }
+
+        // A click on the last pixel of one panel and the first of the next.
+        for (const auto& [X, Expected] : {std::pair{C.Seam - 1, "left"}, std::pair{C.Seam, "right"}}) {
+            Clicked.clear();
+            TestSys::SendMouse(Window, TestSys::TMouse::Down, 0, X, C.Row);
+            TestSys::SendMouse(Window, TestSys::TMouse::Up, 0, X, C.Row);
+            EXPECT_EQ(Clicked, Expected) << "at x = " << X;
+        }
+        EXPECT_TRUE(TestSys::DragsAt(Window, 100 + C.Strip - 1, 91)) << "the strip's last pixel";
+        EXPECT_FALSE(TestSys::DragsAt(Window, 100 + C.Strip, 91)) << "past the strip";
+    }
+    Form.Hide();
+}
+
+// A window whose pixels cannot be had ends the program as a surface's would:
+// one line, status 1. Here the pixels of a window just moved to a monitor
+// twice as dense.
+TEST(Win32DibDeathTest, PixelsThatCannotBeHadEndTheProgramWithOneLine)
+{
+    EXPECT_EXIT(
+        {
+            TForm Form(nullptr);
+            Form.SetBorderStyle(TFormBorderStyle::bsNone);
+            Form.SetBounds(60, 50, 40, 30);
+            Form.Show();
+            const Sys::Handle Window = static_cast<TWin32Peer*>(Form.Impl().Peer.get())->Window();
+            int W = 0;
+            int H = 0;
+            TestSys::WindowPixels(Window, W, H);
+            TestSys::FailDibSections();
+            TestSys::SendDpiChanged(Window, 192, 60, 50, 80, 60);
+            // Its paint asks for the new pixels.
+            TestSys::WindowPixels(Window, W, H);
+        },
+        testing::ExitedWithCode(1), testing::Eq(std::string("galdrix: not enough memory for a 80 × 60 window\n")));
 }

@@ -16,7 +16,8 @@ namespace {
 TWin32Peer* PeerOf(TControl& Control) { return static_cast<TWin32Peer*>(Control.Impl().Peer.get()); }
 
 // The window that holds Control (made if it is not yet) and where (X, Y)
-// of the control lies in it, in device pixels.
+// of the control lies in it, in device pixels: the first of those that
+// the control's logical pixel covers.
 Sys::Handle WindowAt(TControl& Control, int& X, int& Y)
 {
     TControl* Top = &Control;
@@ -24,11 +25,12 @@ Sys::Handle WindowAt(TControl& Control, int& X, int& Y)
         X += Top->Left();
         Y += Top->Top();
     }
-    const int Scale = WindowScale();
-    X *= Scale;
-    Y *= Scale;
     TWin32Peer* Peer = PeerOf(*Top);
-    return Peer ? Peer->EnsureWindow() : nullptr;
+    if (!Peer || !Peer->EnsureWindow())
+        return nullptr;
+    X = Sys::Physical(X, Peer->Dpi());
+    Y = Sys::Physical(Y, Peer->Dpi());
+    return Peer->Window();
 }
 
 int ButtonIndex(TMouseButton Button)
@@ -129,8 +131,8 @@ void SendCursorKey(TForm& Form, TCursorKey Key, bool AutoRepeat)
 
 void SetCursorPos(int X, int Y)
 {
-    const int Scale = WindowScale();
-    TestSys::SetCursor(X * Scale, Y * Scale);
+    const int Dpi = Sys::MonitorDpi(nullptr);
+    TestSys::SetCursor(Sys::Physical(X, Dpi), Sys::Physical(Y, Dpi));
 }
 
 bool WindowOwnedBy(TForm& Form, TForm& Owner)
@@ -149,7 +151,7 @@ std::unique_ptr<TBitmap> GrabWindow(TForm& Form)
     if (TWin32Peer* Peer = PeerOf(Form); Peer && Surface.Realize()) {
         // Composed as the window's paint composes it, whole: the shape cuts
         // only what the screen shows.
-        Peer->Compose(Surface.Bits(), Surface.DeviceWidth(), Surface.DeviceHeight());
+        Peer->Compose(Surface.Bits(), Surface.DeviceWidth(), Surface.DeviceHeight(), 96 * Surface.Scale());
     }
     return Result;
 }

@@ -4,6 +4,8 @@
 #endif
 #include <windows.h>
 
+#include <cstring>
+
 #include "TestSys.h"
 
 namespace {
@@ -39,6 +41,14 @@ HWND FindBox()
         },
         reinterpret_cast<LPARAM>(&Found));
     return Found;
+}
+
+HBITMAP WINAPI NoDibSection(HDC, const BITMAPINFO*, UINT, void** Bits, HANDLE, DWORD)
+{
+    if (Bits)
+        *Bits = nullptr;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
 }
 
 }  // namespace
@@ -115,6 +125,111 @@ void CloseBox()
 {
     if (HWND Window = FindBox())
         PostMessageW(Window, WM_COMMAND, IDOK, 0);
+}
+
+}  // namespace TestSys
+
+namespace TestSys {
+
+void SendDpiChanged(Sys::Handle Window, int Dpi, int Left, int Top, int Width, int Height)
+{
+    RECT Suggested{Left, Top, Left + Width, Top + Height};
+    SendMessageW(static_cast<HWND>(Window), WM_DPICHANGED, MAKEWPARAM(Dpi, Dpi), reinterpret_cast<LPARAM>(&Suggested));
+}
+
+bool DragsAt(Sys::Handle Window, int X, int Y)
+{
+    SetCursorPos(X, Y);
+    return SendMessageW(static_cast<HWND>(Window), WM_NCHITTEST, 0, MAKELPARAM(X, Y)) == HTCAPTION;
+}
+
+void AskScaledSize(Sys::Handle Window, int Dpi, int& Width, int& Height)
+{
+    SIZE Size{0, 0};
+    SendMessageW(static_cast<HWND>(Window), WM_GETDPISCALEDSIZE, static_cast<WPARAM>(Dpi),
+                 reinterpret_cast<LPARAM>(&Size));
+    Width = Size.cx;
+    Height = Size.cy;
+}
+
+bool ShapeBounds(Sys::Handle Window, int& Left, int& Top, int& Right, int& Bottom)
+{
+    HRGN Region = CreateRectRgn(0, 0, 0, 0);
+    RECT Box{};
+    const bool Shaped = GetWindowRgn(static_cast<HWND>(Window), Region) != ERROR && GetRgnBox(Region, &Box) != ERROR;
+    DeleteObject(Region);
+    Left = Box.left;
+    Top = Box.top;
+    Right = Box.right;
+    Bottom = Box.bottom;
+    return Shaped;
+}
+
+bool ShapeHas(Sys::Handle Window, int X, int Y)
+{
+    HRGN Region = CreateRectRgn(0, 0, 0, 0);
+    const bool Has = GetWindowRgn(static_cast<HWND>(Window), Region) != ERROR && PtInRegion(Region, X, Y) != FALSE;
+    DeleteObject(Region);
+    return Has;
+}
+
+std::vector<std::uint32_t> WindowPixels(Sys::Handle Handle, int& Width, int& Height)
+{
+    HWND Window = static_cast<HWND>(Handle);
+    UpdateWindow(Window);
+    RECT Client{};
+    GetClientRect(Window, &Client);
+    Width = Client.right;
+    Height = Client.bottom;
+    std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(Width) * Height);
+    if (Pixels.empty())
+        return Pixels;
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+    Info.bmiHeader.biWidth = Width;
+    Info.bmiHeader.biHeight = -Height;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    void* Bits = nullptr;
+    HBITMAP Copy = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    HDC Screen = GetDC(Window);
+    HDC Memory = CreateCompatibleDC(Screen);
+    HGDIOBJ Old = SelectObject(Memory, Copy);
+    BitBlt(Memory, 0, 0, Width, Height, Screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::memcpy(Pixels.data(), Bits, Pixels.size() * sizeof(std::uint32_t));
+    SelectObject(Memory, Old);
+    DeleteDC(Memory);
+    ReleaseDC(Window, Screen);
+    DeleteObject(Copy);
+    return Pixels;
+}
+
+void FailDibSections()
+{
+    // The program's calls into gdi32 go through its import table: the slot
+    // of CreateDIBSection is pointed elsewhere.
+    auto* Base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* Dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(Base);
+    const auto* Nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(Base + Dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& Imports = Nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* Module = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(Base + Imports.VirtualAddress); Module->Name;
+         ++Module) {
+        auto* Name = reinterpret_cast<IMAGE_THUNK_DATA*>(Base + Module->OriginalFirstThunk);
+        auto* Slot = reinterpret_cast<IMAGE_THUNK_DATA*>(Base + Module->FirstThunk);
+        for (; Name->u1.AddressOfData; ++Name, ++Slot) {
+            if (IMAGE_SNAP_BY_ORDINAL(Name->u1.Ordinal))
+                continue;
+            const auto* ByName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(Base + Name->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(ByName->Name), "CreateDIBSection") != 0)
+                continue;
+            DWORD Protection = 0;
+            VirtualProtect(&Slot->u1.Function, sizeof(Slot->u1.Function), PAGE_READWRITE, &Protection);
+            Slot->u1.Function = reinterpret_cast<ULONG_PTR>(&NoDibSection);
+            VirtualProtect(&Slot->u1.Function, sizeof(Slot->u1.Function), Protection, &Protection);
+        }
+    }
 }
 
 }  // namespace TestSys

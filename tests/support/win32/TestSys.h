@@ -1,7 +1,9 @@
 #pragma once
 // The system calls the Win32 test support makes, behind plain types, since
 // <windows.h> and the toolkit's headers cannot meet in one source.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Sys.h"
 
@@ -28,5 +30,25 @@ struct TBox {
 };
 TBox OpenBox();
 void CloseBox();
+
+// What the system sends a window that has moved to a monitor of Dpi, with
+// the frame it suggests there.
+void SendDpiChanged(Sys::Handle Window, int Dpi, int Left, int Top, int Width, int Height);
+// The pointer put at (X, Y) of the desktop, and whether a press there
+// would drag Window, as the system's hit test finds.
+bool DragsAt(Sys::Handle Window, int X, int Y);
+// What the window answers the system asking its frame's size at Dpi.
+void AskScaledSize(Sys::Handle Window, int Dpi, int& Width, int& Height);
+// The shape the system holds for the window, in its device pixels: false
+// without one, else its bounds; and whether it takes (X, Y).
+bool ShapeBounds(Sys::Handle Window, int& Left, int& Top, int& Right, int& Bottom);
+bool ShapeHas(Sys::Handle Window, int X, int Y);
+// The client area as the window has drawn it on its surface, 0xAARRGGBB
+// (alpha as the system leaves it), Width x Height, top row first; painted
+// first if anything is pending.
+std::vector<std::uint32_t> WindowPixels(Sys::Handle Window, int& Width, int& Height);
+// From now on every DIB section this program asks for fails, as when
+// memory runs out (the program's own calls are redirected; nothing else is).
+void FailDibSections();
 
 }  // namespace TestSys
