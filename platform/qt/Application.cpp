@@ -246,6 +246,7 @@ void BackendMessageBox(const std::string& Text, bool IsError)
 
 void TApplication::Initialize(int& Argc, char** Argv)
 {
+    SettleAllocator();
     if (!QCoreApplication::instance()) {
         // The window class: instance "galdrix" (the program's name), class
         // "Galdrix", with no version in it, so that launchers and window rules

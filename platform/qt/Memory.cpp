@@ -75,6 +75,20 @@ private:
 
 }  // namespace
 
+void SettleAllocator()
+{
+#if defined(__GLIBC__)
+    // One arena for every thread: the toolkit's event reader would otherwise
+    // fill an arena of its own during a flood, which gives memory back only
+    // from its top. And a fixed threshold for blocks mapped on their own: by
+    // default it rises to the largest block freed, so the event queue's
+    // array, grown to a flood's size, would come back inside the heap and
+    // keep its top from shrinking.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 void ReleaseMemoryAfterBursts()
 {
     static TBurstWatch* Watch = nullptr;
