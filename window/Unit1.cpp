@@ -180,10 +180,10 @@ void TForm1::Drommel1GameEnd(TObject* Sender)
 {
     (void)Sender;
     Timer1->SetEnabled(false);
-    // The well still counts as playing until this returns, and a box that
-    // waits for the minimised game to come back lets keys through meanwhile:
-    // each one would end the game again, inside the last, one box and one
-    // nested wait deeper, until the stack runs out. One end, one box.
+    // The well still counts as playing until this returns: a key that
+    // reached the game while its end is shown would end it again, inside the
+    // last, one box deeper each time, until the stack ran out. One end, one
+    // box.
     static bool Ending = false;
     if (Ending)
         return;

@@ -14,6 +14,7 @@
 #include "ControlWidget.h"
 #include "FixedWindow.h"
 #include "Forms.h"
+#include "Memory.h"
 #include "Monitors.h"
 #include "Startup.h"
 #include "Surface.h"
@@ -169,15 +170,20 @@ std::unique_ptr<TStartupGuard> StartupGuard;
 // the game back, then opens over it. Shown at once it would stand alone on the
 // desktop: a window manager either raises the game by itself with it or lets
 // the box take every attempt to restore the game. Timers and the rest of play
-// go on meanwhile, as they do behind an open box.
+// go on meanwhile, as they do behind an open box, and as behind an open box
+// the player's keys and clicks reach no window of the program: the box is
+// already owed, and input let through could end the game again under it.
 class TRestoreWait final : public QObject {
 public:
     explicit TRestoreWait(QWidget& Game) : FGame(&Game) { Game.installEventFilter(this); }
 
     void Run()
     {
-        if (FGame && FGame->isMinimized())
-            FLoop.exec();
+        if (!FGame || !FGame->isMinimized())
+            return;
+        QCoreApplication::instance()->installEventFilter(this);
+        FLoop.exec();
+        QCoreApplication::instance()->removeEventFilter(this);
     }
 
 protected:
@@ -185,11 +191,28 @@ protected:
     {
         switch (Event->type()) {
         case QEvent::WindowStateChange:
-            if (!FGame->isMinimized())
+            if (Watched == FGame && !FGame->isMinimized())
                 FLoop.quit();
             break;
         case QEvent::Close:
-        case QEvent::Destroy: FLoop.quit(); break;
+        case QEvent::Destroy:
+            if (Watched == FGame)
+                FLoop.quit();
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            if (Watched->isWidgetType())
+                return true;
+            break;
         default: break;
         }
         return QObject::eventFilter(Watched, Event);
@@ -223,6 +246,7 @@ void BackendMessageBox(const std::string& Text, bool IsError)
 
 void TApplication::Initialize(int& Argc, char** Argv)
 {
+    SettleAllocator();
     if (!QCoreApplication::instance()) {
         // The window class: instance "galdrix" (the program's name), class
         // "Galdrix", with no version in it, so that launchers and window rules
@@ -258,6 +282,7 @@ void TApplication::Initialize(int& Argc, char** Argv)
     }
     SetOutOfMemoryHandler(TApplication::OutOfMemory);
     KeepWindowsOnMonitors();
+    ReleaseMemoryAfterBursts();
 }
 
 void TApplication::Run()

@@ -282,13 +282,16 @@ TEST_F(FrameTest, ABoxForAMinimisedGameWaitsUntilTheGameIsBack)
     // The real box this time, not the captured message.
     SetShowMessageHook(nullptr);
     Form1->Show();
+    Form1->Drommel1->NewGame();
     Form1->SetWindowState(TWindowState::wsMinimized);
     ASSERT_TRUE(WaitUntil([] { return Form1->WindowState() == TWindowState::wsMinimized; }, 2000));
 
-    // While the game stays minimised no box opens and the timers go on; once
-    // it is restored the box opens, and closing it returns from ShowMessage.
+    // While the game stays minimised no box opens, the timers go on and keys
+    // reach the game no more than behind the open box; once it is restored
+    // the box opens, and closing it returns from ShowMessage.
     int Ticks = 0;
     bool OpenWhileMinimised = true;
+    int Moved = -1;
     bool OpenAfterRestore = false;
     TTimer Restore(nullptr);
     TTimer Close(nullptr);
@@ -296,6 +299,10 @@ TEST_F(FrameTest, ABoxForAMinimisedGameWaitsUntilTheGameIsBack)
     Restore.OnTimer = [&](TObject*) {
         Restore.SetEnabled(false);
         OpenWhileMinimised = ActiveModal().Open;
+        const int X = Form1->Drommel1->PosX();
+        SendKey(*Form1, '4');
+        SendKey(*Form1, '4');
+        Moved = Form1->Drommel1->PosX() - X;
         Form1->SetWindowState(TWindowState::wsNormal);
         Close.SetEnabled(true);
     };
@@ -311,6 +318,7 @@ TEST_F(FrameTest, ABoxForAMinimisedGameWaitsUntilTheGameIsBack)
     };
     ShowMessage("El juego ha terminado");
     EXPECT_FALSE(OpenWhileMinimised);
+    EXPECT_EQ(Moved, 0);
     EXPECT_TRUE(OpenAfterRestore);
     EXPECT_GT(Ticks, 5);
     EXPECT_NE(Form1->WindowState(), TWindowState::wsMinimized);

@@ -264,9 +264,8 @@ TEST_F(PlayTest, GameEndStopsTheTimerBeforeItsMessageAndKeysStillLand)
 
 TEST_F(PlayTest, KeysThatReachTheGameWhileItsEndIsShownEndNothingAgain)
 {
-    // A box waiting for the minimised game to come back lets keys through:
-    // they land pieces, but the game ends once, with one box, not one box
-    // inside another for every key.
+    // Keys that reach the game while its end is shown land pieces, but the
+    // game ends once, with one box, not one box inside another for every key.
     Start();
     TDrommel& D = *Form1->Drommel1;
     for (int Row = 1; Row <= 16; ++Row)
