@@ -81,13 +81,15 @@ expect() {
   fi
 }
 
-# Pixels that cannot be had. Under the sanitizers `ulimit -v` stops the
-# run-time itself, so their allocator is capped instead: it returns null
+# Pixels that cannot be had. The game starts in about 105 MB of address
+# space and needs some 115 MB more for its pictures at eight times the size:
+# 150 MB lets it start and not draw. Under the sanitizers `ulimit -v` stops
+# the run-time itself, so their allocator is capped instead: it returns null
 # for anything over 20 MB, as the kernel would past the limit.
 if [ -n "$sanitize" ]; then
   run - ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=20 QT_SCALE_FACTOR=8 --
 else
-  run "-v 300000" QT_SCALE_FACTOR=8 --
+  run "-v 150000" QT_SCALE_FACTOR=8 --
 fi
 expect "a failed allocation" 1 "galdrix: not enough memory for a 3472 × 3264 window"
 
