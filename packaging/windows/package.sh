@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The Windows downloads from a built galdrix.exe: the zip (the exe, LICENSE
-# and a short plain-text README, with Windows line ends) and the installer.
-#   package.sh EXE VERSION SOURCE-DIR OUT-DIR
+# The Windows downloads from a built galdrix.exe: the zip (the exe without
+# its symbol table, LICENSE and a short plain-text README, with Windows line
+# ends) and the installer. The build's own exe keeps its symbols.
+#   package.sh EXE VERSION SOURCE-DIR OUT-DIR STRIP
 set -euo pipefail
-exe=$1 version=$2 src=$3 out=$4
+exe=$1 version=$2 src=$3 out=$4 strip=$5
 for tool in zip makensis; do
   command -v "$tool" >/dev/null || { echo "package: $tool is not installed" >&2; exit 1; }
 done
@@ -11,7 +12,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 name=galdrix-$version-win64
 mkdir "$stage/$name"
-cp "$exe" "$stage/$name/galdrix.exe"
+"$strip" --strip-all -o "$stage/$name/galdrix.exe" "$exe"
 sed 's/$/\r/' "$src/LICENSE" >"$stage/$name/LICENSE.txt"
 sed "s/@PROJECT_VERSION@/$version/; s/\$/\r/" "$src/packaging/windows/README.txt.in" >"$stage/$name/README.txt"
 # The same bytes for the same inputs: fixed times, no extra attributes.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
@@ -18,6 +19,38 @@ bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1Stri
 
 TRect ToRect(const QRect& R) { return Rect(R.x(), R.y(), R.x() + R.width(), R.y() + R.height()); }
 
+void RescueSoon();
+
+// A minimised window is looked at again when it is restored: moved while
+// minimised, it would come back where the window manager kept it, and its
+// place is only known again once it is shown.
+class TRestoreWatch final : public QObject {
+public:
+    explicit TRestoreWatch(QWidget& Window) : QObject(&Window)
+    {
+        setObjectName(Name());
+        Window.installEventFilter(this);
+    }
+
+    static QString Name() { return QStringLiteral("galdrix-restore-watch"); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::WindowStateChange && !static_cast<QWidget*>(Watched)->isMinimized()) {
+            RescueSoon();
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+void WatchRestore(QWidget& Window)
+{
+    if (!Window.findChild<QObject*>(TRestoreWatch::Name(), Qt::FindDirectChildrenOnly))
+        new TRestoreWatch(Window);
+}
+
 void RescueStranded()
 {
     QRegion Monitors;
@@ -26,8 +59,12 @@ void RescueStranded()
     if (Monitors.isEmpty())
         return;
     for (QWidget* Window : QApplication::topLevelWidgets()) {
-        if (!Window->isVisible() || Window->isMinimized())
+        if (!Window->isVisible())
             continue;
+        if (Window->isMinimized()) {
+            WatchRestore(*Window);
+            continue;
+        }
         const QRect Frame = Window->frameGeometry();
         if (Monitors.intersected(Frame) == QRegion(Frame))
             continue;

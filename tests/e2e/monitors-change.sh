@@ -13,7 +13,8 @@
 #   - a drag in ten small steps keeps the grabbed point under the pointer at
 #     every step;
 #   - R removed and the screen shrunk: the game, an open About window and a
-#     pending game-over box are brought wholly onto L.
+#     pending game-over box are brought wholly onto L, and a game minimised
+#     on R when it went comes back on L when restored (openbox).
 # Exit 77 (skipped) when the X tools are missing.
 set -euo pipefail
 exe=$1
@@ -285,6 +286,24 @@ removed() {
   two_monitors
 }
 
+# 5. R taken away while the game on it is minimised: restored, it comes back
+# on L, whole (with a window manager: without one nothing minimises).
+minimised_removed() {
+  local X Y WIDTH HEIGHT
+  launch 1500
+  x_wait_until "the game on R" on_monitor "$main" 1024
+  x_geometry "$main"
+  xdotool mousemove $((X + 339)) $((Y + 15)) click 1
+  x_wait_until "\"_\" to minimise the game" closed "$main"
+  one_monitor
+  xdotool windowactivate "$main" 2>/dev/null || true
+  x_wait_until "the game restored" x_is_viewable "$main"
+  x_wait_until "the restored game brought onto L" on_monitor "$main" 0
+  ok
+  quit
+  two_monitors
+}
+
 wm=""
 across_scales
 about_and_keys
@@ -298,4 +317,5 @@ x_wait_wm
 across_scales
 small_steps
 removed
+minimised_removed
 echo "monitors-change: $checks passed, 0 failed"

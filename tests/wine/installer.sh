@@ -21,6 +21,9 @@ for f in galdrix.exe LICENSE.txt README.txt uninstall.exe; do
   [ -f "$dir/$f" ] || x_fail "the installer did not install $f"
 done
 [ -f "$link" ] || x_fail "no Start-menu entry"
+# What ships carries no symbol table: a third of the size.
+[ "$(x86_64-w64-mingw32-nm "$dir/galdrix.exe" 2>&1 >/dev/null)" = "x86_64-w64-mingw32-nm: $dir/galdrix.exe: no symbols" ] ||
+  x_fail "the installed galdrix.exe still has its symbols"
 got=$("$wine_run" "$prefix" 'C:\Program Files\Galdrix\galdrix.exe' --version | tr -d '\r')
 [ "$got" = "galdrix $version" ] || x_fail "the installed game says '$got' to --version"
 
