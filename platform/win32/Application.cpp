@@ -25,9 +25,21 @@ void BackendMessageBox(const std::string& Text, bool IsError)
     // A box that comes while the game is minimised waits until the player
     // brings the game back, then opens over it; play goes on meanwhile: every
     // message is delivered, and every tenth of a second the game is looked at.
-    for (Sys::Handle Game = GameWindow(); Sys::Exists(Game) && Sys::Minimised(Game); Game = GameWindow()) {
-        if (!Sys::PumpFor(100))
-            return;
+    // As behind the open box, the player's keys and clicks reach no window:
+    // the box is owed already, and input let through could end the game
+    // again under it.
+    struct THeld {
+        THeld() { Sys::HoldInput(); }
+        ~THeld() { Sys::ReleaseInput(); }
+        THeld(const THeld&) = delete;
+        THeld& operator=(const THeld&) = delete;
+    };
+    {
+        const THeld Held;
+        for (Sys::Handle Game = GameWindow(); Sys::Exists(Game) && Sys::Minimised(Game); Game = GameWindow()) {
+            if (!Sys::PumpFor(100))
+                return;
+        }
     }
     Sys::Handle Game = GameWindow();
     Sys::Box(Game && Sys::IsVisible(Game) ? Game : nullptr, Text, Application->Title(), IsError);

@@ -193,6 +193,16 @@ void Paint(HWND Window, TWindowData& Data)
     EndPaint(Window, &PS);
 }
 
+int InputHolds = 0;
+
+// What the player types and clicks into the client area. The system's own
+// keys (Alt+F4) and the title strip are not the program's to hold.
+bool PlayerInput(UINT Message)
+{
+    return Message == WM_KEYDOWN || Message == WM_KEYUP || Message == WM_CHAR ||
+           (Message >= WM_MOUSEFIRST && Message <= WM_MOUSELAST);
+}
+
 void MouseMessage(HWND Window, TWindowData& Data, Sys::TMouse Kind, int Button, WPARAM W, LPARAM L)
 {
     if (Kind == Sys::TMouse::Down)
@@ -215,6 +225,8 @@ LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
     TWindowData* Data = DataOf(Window);
     if (!Data || !Data->Sink)
         return DefWindowProcW(Window, Message, W, L);
+    if (InputHolds > 0 && PlayerInput(Message))
+        return 0;
     switch (Message) {
     case WM_PAINT: Paint(Window, *Data); return 0;
     case WM_ERASEBKGND: return 1;
@@ -579,6 +591,10 @@ bool PumpOne()
     DispatchMessageW(&Msg);
     return true;
 }
+
+void HoldInput() { ++InputHolds; }
+
+void ReleaseInput() { --InputHolds; }
 
 bool PumpFor(int Milliseconds)
 {

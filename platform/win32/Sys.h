@@ -143,6 +143,10 @@ bool PumpOne();
 // Delivers what is pending, for up to Milliseconds; false on the request to quit.
 bool PumpFor(int Milliseconds);
 void PostQuit();
+// While held (holds nest), the player's keys and clicks reach no window of
+// the program, as behind an open box; timers, painting and the rest go on.
+void HoldInput();
+void ReleaseInput();
 
 // --- Timers: the thread's, delivered by every message loop, boxes' included ---
 
