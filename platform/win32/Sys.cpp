@@ -108,15 +108,8 @@ struct TWindowData {
         Drop();
         Width = W;
         Height = H;
-        BITMAPINFO Info{};
-        Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
-        Info.bmiHeader.biWidth = W;
-        Info.bmiHeader.biHeight = -H;  // top row first, as the surfaces
-        Info.bmiHeader.biPlanes = 1;
-        Info.bmiHeader.biBitCount = 32;
-        Info.bmiHeader.biCompression = BI_RGB;
-        Bitmap = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-        return Bitmap != nullptr && Bits != nullptr;
+        Bitmap = static_cast<HBITMAP>(Sys::NewPixelBitmap(W, H, Bits));
+        return Bitmap != nullptr;
     }
 };
 
@@ -443,6 +436,32 @@ void DeleteRegion(Handle Region)
         DeleteObject(Rgn(Region));
 }
 
+Handle NewPixelBitmap(int Width, int Height, void*& Bits)
+{
+    Bits = nullptr;
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+    Info.bmiHeader.biWidth = Width;
+    Info.bmiHeader.biHeight = -Height;  // top row first
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    HBITMAP Bitmap = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    if (Bitmap && !Bits) {
+        DeleteObject(Bitmap);
+        Bitmap = nullptr;
+    }
+    if (!Bitmap)
+        Bits = nullptr;
+    return Bitmap;
+}
+
+void FreePixelBitmap(Handle Bitmap)
+{
+    if (Bitmap)
+        DeleteObject(static_cast<HBITMAP>(Bitmap));
+}
+
 int CombineRegions(Handle Dest, Handle A, Handle B, int Mode) { return ::CombineRgn(Rgn(Dest), Rgn(A), Rgn(B), Mode); }
 
 bool RegionContains(Handle Region, int X, int Y) { return PtInRegion(Rgn(Region), X, Y) != FALSE; }
@@ -657,16 +676,9 @@ void TextCoverage(const TFace& Face, const std::string& Utf8, std::vector<std::u
     if (Width <= 0 || Height <= 0)
         return;
     // White on black: any channel of the result is how much the text covers.
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
-    Info.bmiHeader.biWidth = Width;
-    Info.bmiHeader.biHeight = -Height;
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    Info.bmiHeader.biCompression = BI_RGB;
     void* Bits = nullptr;
-    HBITMAP Bitmap = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-    if (!Bitmap || !Bits)
+    HBITMAP Bitmap = static_cast<HBITMAP>(NewPixelBitmap(Width, Height, Bits));
+    if (!Bitmap)
         return;
     HDC DC = CreateCompatibleDC(nullptr);
     HGDIOBJ OldBitmap = SelectObject(DC, Bitmap);

@@ -64,6 +64,14 @@ int CombineRegions(Handle Dest, Handle A, Handle B, int Mode);
 bool RegionContains(Handle Region, int X, int Y);
 bool RegionEmpty(Handle Region);
 
+// --- Pixels ----------------------------------------------------------------------
+
+// A bitmap of Width x Height pixels of 32 bits, top row first as in the
+// surfaces, and where its pixels are (Bits); null when it cannot be had.
+// Freed with FreePixelBitmap.
+Handle NewPixelBitmap(int Width, int Height, void*& Bits);
+void FreePixelBitmap(Handle Bitmap);
+
 // --- Windows -------------------------------------------------------------------
 
 // Shift state in the toolkit's bits: Shift 1, Alt 2, Ctrl 4, left 8, right 16,

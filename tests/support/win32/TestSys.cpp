@@ -184,15 +184,10 @@ std::vector<std::uint32_t> WindowPixels(Sys::Handle Handle, int& Width, int& Hei
     std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(Width) * Height);
     if (Pixels.empty())
         return Pixels;
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
-    Info.bmiHeader.biWidth = Width;
-    Info.bmiHeader.biHeight = -Height;
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    Info.bmiHeader.biCompression = BI_RGB;
     void* Bits = nullptr;
-    HBITMAP Copy = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    HBITMAP Copy = static_cast<HBITMAP>(Sys::NewPixelBitmap(Width, Height, Bits));
+    if (!Copy)
+        return {};
     HDC Screen = GetDC(Window);
     HDC Memory = CreateCompatibleDC(Screen);
     HGDIOBJ Old = SelectObject(Memory, Copy);
@@ -202,7 +197,7 @@ std::vector<std::uint32_t> WindowPixels(Sys::Handle Handle, int& Width, int& Hei
     SelectObject(Memory, Old);
     DeleteDC(Memory);
     ReleaseDC(Window, Screen);
-    DeleteObject(Copy);
+    Sys::FreePixelBitmap(Copy);
     return Pixels;
 }
 
