@@ -163,7 +163,7 @@ private:
 };
 
 TCaptionDrag* CaptionDrag = nullptr;
-// From the toolkit's start until the main window is shown.
+// From the toolkit's start to the end of the run.
 std::unique_ptr<TStartupGuard> StartupGuard;
 
 // A box that comes while the game is minimised waits until the player brings
@@ -291,8 +291,10 @@ void TApplication::Run()
         CheckScale(FMainForm->Width(), FMainForm->Height());
         WarnMissingFaces();
         FMainForm->Show();
-        StartupGuard.reset();
+        if (StartupGuard)
+            StartupGuard->Playing();
         QApplication::exec();
+        StartupGuard.reset();
     }
     DestroyForms();
 }

@@ -44,13 +44,15 @@ private:
 // display. Argv is the command line the toolkit will read.
 TDisplayTarget CheckDisplay(int Argc, char** Argv);
 
-// From the toolkit's start until the main window is shown. While the toolkit
+// From the toolkit's start to the end of the run. While the toolkit
 // starts, its messages are held; should it give up, one line saying what
 // failed comes first and what it said follows. What libraries write to
 // standard error themselves is never held, and held messages are written
 // out even when a signal ends the start-up. Once started (ToolkitStarted),
 // every message of the toolkit goes out with the program's name in front,
-// and a stack that runs out before the window is shown still leaves a line.
+// and a stack that runs out or a fault still leaves a line: short of
+// memory, one naming it and status 1; otherwise the signal, and the fault
+// then ends the program as it would have.
 // A thread the toolkit cannot create, at any time, ends the game with one
 // line naming the limits that stopped it: the toolkit would wait for it for
 // ever.
@@ -61,6 +63,9 @@ public:
     TStartupGuard(const TStartupGuard&) = delete;
     TStartupGuard& operator=(const TStartupGuard&) = delete;
     void ToolkitStarted();
+    // The main window is shown: a stack that runs out from now on does so
+    // while playing, not while starting.
+    void Playing();
 };
 
 // Before a main window of Width x Height logical pixels is shown: every

@@ -20,7 +20,13 @@ namespace {
 char HeldText[16384];
 std::size_t HeldLength = 0;
 bool Holding = false;
+// Once the main window is up and the game's loop runs.
+bool InPlay = false;
 char CrashLine[512];
+// Once the toolkit has started, for the rest of the run.
+char RunStackLine[512];
+char RunMemoryLine[512];
+char RunCrashLines[4][512];
 char DescriptorsLine[512];
 char MemoryLine[512];
 char StackLine[512];
@@ -118,10 +124,19 @@ bool StackRanOut(const siginfo_t* Info)
     return StackLimit && Address < StackTop && Address + 65536 >= StackLimit;
 }
 
+// The faults a program makes itself, as against the signals sent to it.
+constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+
+int FaultIndex(int Signal)
+{
+    const auto* Found = std::find(std::begin(Faults), std::end(Faults), Signal);
+    return Found == std::end(Faults) ? -1 : static_cast<int>(Found - std::begin(Faults));
+}
+
 void OnFatalSignal(int Signal, siginfo_t* Info, void*)
 {
     if ((Signal == SIGSEGV || Signal == SIGBUS) && StackRanOut(Info)) {
-        WriteLine(StackLine);
+        WriteLine(InPlay ? RunStackLine : StackLine);
         _exit(1);
     }
     if (Signal == SIGALRM) {
@@ -131,12 +146,22 @@ void OnFatalSignal(int Signal, siginfo_t* Info, void*)
     }
     if (Holding)
         StartupFailed();
-    // Past the toolkit's start only a stack that ran out is this guard's;
-    // anything else goes where it would have gone: a fault is met again
-    // when the instruction runs again, any other signal is raised anew.
+    // Past the toolkit's start a fault is named, and ends the game as any
+    // other memory that cannot be had when there is none left: short of it,
+    // the toolkit's painter faults rather than fails. Otherwise it goes where
+    // it would have gone: a fault is met again when the instruction runs
+    // again (a core for whoever wants one), any other signal is raised anew.
+    const int Fault = FaultIndex(Signal);
+    if (Fault >= 0) {
+        if (!MemoryToSpare()) {
+            WriteLine(RunMemoryLine);
+            _exit(1);
+        }
+        WriteLine(RunCrashLines[Fault]);
+    }
     const auto* Found = std::find(std::begin(FatalSignals), std::end(FatalSignals), Signal);
     sigaction(Signal, &PreviousActions[Found - std::begin(FatalSignals)], nullptr);
-    if (Signal != SIGSEGV && Signal != SIGBUS && Signal != SIGILL && Signal != SIGFPE)
+    if (Fault < 0 || Info->si_code <= 0)
         raise(Signal);
 }
 
@@ -173,6 +198,12 @@ TStartupGuard::TStartupGuard(const TDisplayTarget& Target)
                               " seconds; the toolkit said:");
     const std::string Stack = Limit(RLIMIT_STACK, "-s", 1024);
     CopyLine(StackLine, "out of stack while starting" + (Stack.empty() ? "" : " (" + Stack + ")"));
+    CopyLine(RunStackLine, "out of stack" + (Stack.empty() ? "" : " (" + Stack + ")"));
+    const std::string Memory = Limit(RLIMIT_AS, "-v", 1024);
+    CopyLine(RunMemoryLine, "out of memory" + (Memory.empty() ? "" : " (" + Memory + ")"));
+    static const char* const FaultNames[] = {"SIGSEGV", "SIGBUS", "SIGILL", "SIGFPE"};
+    for (std::size_t I = 0; I < std::size(Faults); ++I)
+        CopyLine(RunCrashLines[I], "crashed by signal " + std::to_string(Faults[I]) + " (" + FaultNames[I] + ")");
     Starting = Target.Starting();
     Plugin = Target.Plugin();
     HeldLength = 0;
@@ -215,6 +246,8 @@ void TStartupGuard::ToolkitStarted()
     }
     HeldLength = 0;
 }
+
+void TStartupGuard::Playing() { InPlay = true; }
 
 TStartupGuard::~TStartupGuard()
 {

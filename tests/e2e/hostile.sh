@@ -4,7 +4,8 @@
 # missing, too few file descriptors, toolkit options that cannot work,
 # standard error closed, no fonts, displays that never answer or refuse the
 # authorisation, no threads, a tiny stack, thirty games on a server that
-# resets, and the X server dying mid-game. Each case must end with its exact status and its
+# resets, memory that runs out while drawing, a fault while playing, and the
+# X server dying mid-game. Each case must end with its exact status and its
 # one line on standard error (the first line, where the toolkit's own output
 # follows it), never with a signal or a core.
 #   hostile.sh PROGRAM OUT_DIR [sanitize]
@@ -92,6 +93,39 @@ else
   run "-v 150000" QT_SCALE_FACTOR=8 --
 fi
 expect "a failed allocation" 1 "galdrix: not enough memory for a 3472 × 3264 window"
+
+# Memory that runs out after the start, while the window is drawn: short of
+# it the toolkit's painter faults rather than fails. Across the limits where
+# the pictures at eight times the size just fit or just do not, every run
+# ends with status 1 and one of the program's lines last, or plays on.
+if [ -z "$sanitize" ]; then
+  for kb in $(seq 196000 4000 224000); do
+    (cd "$out/cwd" && ulimit -c 0 && ulimit -v "$kb" && exec env QT_SCALE_FACTOR=8 timeout 5 "$exe") \
+      >"$out/stdout" 2>"$out/stderr"
+    status=$?
+    last=$(tail -n 1 "$out/stderr")
+    [ "$status" = 124 ] && continue
+    [ "$status" = 1 ] && [[ $last == "galdrix: "* ]] ||
+      fail "ulimit -v $kb at eight times the size: status $status, last line: $last"
+  done
+fi
+
+# A fault while the game runs is named, then ends the game as a fault does
+# (sent here, as a bug would raise it). The sanitizers report faults
+# themselves.
+if [ -z "$sanitize" ]; then
+  (cd "$out/cwd" && ulimit -c 0 && exec "$exe") >"$out/stdout" 2>"$out/stderr" &
+  game=$!
+  x_track "$game"
+  x_wait_window "$game" >/dev/null
+  kill -SEGV "$game"
+  x_wait_exit "$game"
+  # Without bash's own report of the signal.
+  { wait "$game"; } 2>/dev/null
+  status=$?
+  [ "$status" = 139 ] && [ "$(cat "$out/stderr")" = "galdrix: crashed by signal 11 (SIGSEGV)" ] ||
+    fail "a fault while playing: status $status, standard error: $(cat "$out/stderr")"
+fi
 
 while IFS='|' read -r setting line; do
   run - "$setting" --
