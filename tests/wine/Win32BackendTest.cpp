@@ -1,9 +1,11 @@
 // The Win32 backend's own behaviour, beyond what every backend's tests ask:
 // the system's regions, the keys as the system's messages bring them, the
 // composition of windowless controls, the centred place on the monitor, a
-// window on monitors of other densities, and pixels that cannot be had.
+// window on monitors of other densities, pixels that cannot be had, and the
+// faces the text is drawn in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -343,4 +345,66 @@ TEST(Win32DibDeathTest, PixelsThatCannotBeHadEndTheProgramWithOneLine)
             TestSys::WindowPixels(Window, W, H);
         },
         testing::ExitedWithCode(1), testing::Eq(std::string("galdrix: not enough memory for a 80 × 60 window\n")));
+}
+
+// The ink of Text in Face: its rows, its right end, and the mean width of
+// its strokes across the rows of the lowest quarter but one (an "H": the
+// two stems).
+struct TInk {
+    int Top = -1;
+    int Bottom = -1;
+    int Right = -1;
+    int Width = 0;
+    double Strokes = 0;
+};
+
+TInk InkOf(const Sys::TFace& Face, const std::string& Text)
+{
+    std::vector<std::uint8_t> Coverage;
+    TInk Ink;
+    int H = 0;
+    Sys::TextCoverage(Face, Text, Coverage, Ink.Width, H);
+    const auto At = [&](int X, int Y) { return Coverage[static_cast<std::size_t>(Y) * Ink.Width + X]; };
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < Ink.Width; ++X)
+            if (At(X, Y) >= 128) {
+                Ink.Top = Ink.Top < 0 ? Y : Ink.Top;
+                Ink.Bottom = Y;
+                Ink.Right = std::max(Ink.Right, X);
+            }
+    const int From = Ink.Bottom - (Ink.Bottom - Ink.Top + 1) / 4;
+    long Sum = 0;
+    for (int Y = From; Y < Ink.Bottom; ++Y)
+        for (int X = 0; X < Ink.Width; ++X)
+            Sum += At(X, Y);
+    Ink.Strokes = Ink.Bottom > From ? Sum / 255.0 / (Ink.Bottom - From) : 0;
+    return Ink;
+}
+
+// Every face and height of the stored layouts, all bold, at the device
+// scales of 100 % and of 125 to 200 %: a capital is about seven tenths of
+// the characters' height (the bitmap faces have a few heights of their own,
+// and asked for another gave one of those or their letters unscaled over
+// scaled advances), its stems are a bold face's (an eighth of the height
+// and more: a regular face's are a tenth), and the measured width holds all
+// the ink.
+TEST(Win32Text, EveryStoredFaceIsDrawnAtTheHeightAskedAndBold)
+{
+    const struct {
+        const char* Name;
+        int Height;
+    } Faces[] = {{"System", -11}, {"System", -13}, {"Verdana", -13}, {"MS Sans Serif", -16}, {"MS Sans Serif", -19}};
+    for (const auto& F : Faces) {
+        for (const int Scale : {1, 2}) {
+            const int Asked = -F.Height * Scale;
+            SCOPED_TRACE(std::string(F.Name) + " at " + std::to_string(Asked) + " pixels");
+            const TInk Capital = InkOf({F.Name, F.Height * Scale, true}, "H");
+            const int CapHeight = Capital.Bottom - Capital.Top + 1;
+            EXPECT_GE(CapHeight * 100, Asked * 60) << CapHeight;
+            EXPECT_LE(CapHeight * 100, Asked * 85) << CapHeight;
+            EXPECT_GE(Capital.Strokes / 2, Asked * 0.12) << "stems of " << Capital.Strokes / 2 << " pixels";
+            const TInk Title = InkOf({F.Name, F.Height * Scale, true}, "Galdrix 1 . 0");
+            EXPECT_LT(Title.Right, Title.Width);
+        }
+    }
 }
