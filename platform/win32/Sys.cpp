@@ -385,7 +385,7 @@ bool Scalable(const TEXTMETRICW& Metrics) { return (Metrics.tmPitchAndFamily & (
 int CALLBACK AddRasterCell(const LOGFONTW*, const TEXTMETRICW* Metrics, DWORD Type, LPARAM Cells)
 {
     if (Type & RASTER_FONTTYPE)
-        reinterpret_cast<std::vector<LONG>*>(Cells)->push_back(Metrics->tmHeight);
+        reinterpret_cast<std::vector<LONG>*>(Cells)->push_back(Metrics->tmHeight);  // NOLINT(performance-no-int-to-ptr)
     return 1;
 }
 
