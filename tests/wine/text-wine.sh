@@ -3,9 +3,9 @@
 # 96, 120, 144 and 192 dpi (100, 125, 150 and 200 %): both games shown on the
 # same X server at the same scale, the main window and the About window shot,
 # and every text of them measured by text-ink.py (its ink's box, place and
-# density) and compared. The faces differ, the size, place and weight of each
-# text may not: a face that cannot be drawn at the size asked, or a bold
-# asked and drawn regular, shows here.
+# strokes' width) and compared. The faces differ, the size, place and weight
+# of each text may not: a face that cannot be drawn at the size asked, or a
+# bold asked and drawn regular, shows here.
 #   text-wine.sh WINE-RUN PREFIX GALDRIX.EXE OUT-DIR LINUX-GALDRIX
 # Windows runs in a copy of PREFIX that is this test's own, set to each
 # density in turn (Wine takes it from the registry's LogPixels), so the other
@@ -32,7 +32,7 @@ fail() { x_fail "$*"; }
 WINE_DEADLINE=120 "$wine_run" "$prefix" cmd /c exit 0 >/dev/null 2>&1 || fail "no Wine prefix at $prefix"
 own=$(realpath -m "$out/prefix")
 rm -rf "$own"
-cp -al "$(realpath "$prefix")" "$own"
+cp -al "$(realpath "$prefix")" "$own" 2>/dev/null || cp -a "$(realpath "$prefix")" "$own"
 for reg in "$own"/*.reg; do cp --remove-destination "$(realpath "$prefix")/${reg##*/}" "$reg"; done
 
 x_start 1280x1024
@@ -56,8 +56,8 @@ trap 'WINEPREFIX=$own timeout 30 wineserver -k 2>/dev/null || true; x_cleanup' E
 # gradient, their ink barely stands out in grey.
 cat >"$out/main.table" <<'TABLE'
 title        30    3 228 25 dark  25
-proxima    292   32  96 17 dark  25
-actual     292  148  96 17 dark  25
+proxima    292   33  96 14 dark  25
+actual     292  149  96 14 dark  25
 puntuacion 300  283 121 22 dark  25
 jugar      197  379  37 14 dark  25
 nivel       26  376  90 24 light 25
