@@ -387,13 +387,15 @@ TInk InkOf(const Sys::TFace& Face, const std::string& Text)
 // and asked for another gave one of those or their letters unscaled over
 // scaled advances), its stems are a bold face's (an eighth of the height
 // and more: a regular face's are a tenth), and the measured width holds all
-// the ink.
+// the ink. Tahoma too, the last face to stand in for the bitmap faces: Wine's
+// says bold and draws the regular strokes, and is overstruck.
 TEST(Win32Text, EveryStoredFaceIsDrawnAtTheHeightAskedAndBold)
 {
     const struct {
         const char* Name;
         int Height;
-    } Faces[] = {{"System", -11}, {"System", -13}, {"Verdana", -13}, {"MS Sans Serif", -16}, {"MS Sans Serif", -19}};
+    } Faces[] = {{"System", -11},        {"System", -13},        {"Verdana", -13},
+                 {"MS Sans Serif", -16}, {"MS Sans Serif", -19}, {"Tahoma", -13}};
     for (const auto& F : Faces) {
         for (const int Scale : {1, 2}) {
             const int Asked = -F.Height * Scale;

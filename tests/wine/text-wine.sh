@@ -32,7 +32,7 @@ fail() { x_fail "$*"; }
 WINE_DEADLINE=120 "$wine_run" "$prefix" cmd /c exit 0 >/dev/null 2>&1 || fail "no Wine prefix at $prefix"
 own=$(realpath -m "$out/prefix")
 rm -rf "$own"
-cp -al "$(realpath "$prefix")" "$own" 2>/dev/null || cp -a "$(realpath "$prefix")" "$own"
+cp -al "$(realpath "$prefix")" "$own" 2>/dev/null || { rm -rf "$own" && cp -a "$(realpath "$prefix")" "$own"; }
 for reg in "$own"/*.reg; do cp --remove-destination "$(realpath "$prefix")/${reg##*/}" "$reg"; done
 
 x_start 1280x1024
