@@ -23,7 +23,7 @@ developer=(
   clang libclang-rt-14-dev clang-format clang-tidy
   librsvg2-bin appstream desktop-file-utils dpkg-dev fontconfig
   weston qt6-wayland
-  at-spi2-core dbus python3-pyatspi
+  at-spi2-core dbus python3 python3-pyatspi
   build-essential debhelper lintian devscripts man-db
   git xz-utils autopkgtest debootstrap
   g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine nsis zip
