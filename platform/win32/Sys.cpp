@@ -463,11 +463,18 @@ const TRealisedFont& FontOf(const Sys::TFace& Face)
     const std::wstring Realised = RealisedName(DC);
     SelectObject(DC, Old);
     bool Overstrike = false;
-    if (Face.Bold) {
+    if (Face.Bold && Metrics.tmWeight < FW_BOLD) {
+        Overstrike = true;
+    } else if (Face.Bold) {
         // The system's word on the weight is not enough: a face may say bold
-        // and draw the regular strokes at bold advances (Wine's Tahoma).
+        // and draw the regular strokes at bold advances (Wine's Tahoma). A
+        // face that is bold only ("System") is bold as it is.
         HFONT Regular = NewFont(Realised, Face.Height, FW_NORMAL);
-        Overstrike = Metrics.tmWeight < FW_BOLD || Ink(Font) * 10 < Ink(Regular) * 11;
+        SelectObject(DC, Regular);
+        TEXTMETRICW Plain{};
+        GetTextMetricsW(DC, &Plain);
+        SelectObject(DC, Old);
+        Overstrike = Plain.tmWeight < FW_BOLD && Ink(Font) * 10 < Ink(Regular) * 11;
         DeleteObject(Regular);
     }
     return Fonts.emplace(Key, TRealisedFont{Font, Overstrike}).first->second;
