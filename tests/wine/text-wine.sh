@@ -125,6 +125,9 @@ shoot_game() {
   wid=$x_found
   x_wait_prop "$wid" WM_STATE 'state: Normal'
   x_geometry "$wid"
+  # At the density asked (a pixel either way: 542.5 is rounded either way).
+  ((WIDTH - WINDOW_W * dpi / 96 <= 1 && WINDOW_W * dpi / 96 - WIDTH <= 1)) ||
+    fail "the $build game's window is $WIDTH pixels wide at $dpi dpi, not $((WINDOW_W * dpi / 96))"
   x_wait_until "the $build game's shaped window drawn" eval "import -window root '$out/screen.png' && x_shaped '$out/screen.png'"
   convert "$out/screen.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$out/$build-$dpi-main.png"
   xdotool mousemove $(scaled ${HELP% *} ${HELP#* }) click 1
