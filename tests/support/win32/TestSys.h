@@ -16,6 +16,11 @@ void SendMouse(Sys::Handle Window, TMouse Kind, int Button, int X, int Y);
 // A key down with its virtual-key code (0: none), then the character it
 // types (0: none), as TranslateMessage makes it.
 void SendKey(Sys::Handle Window, unsigned VirtualKey, unsigned Char, bool AutoRepeat);
+// A key by its scan code, with VirtualKey and the characters it types, as a
+// player's arrives: TranslateMessage posts the characters before the key is
+// dispatched. Shift (the toolkit's bits) is held meanwhile.
+void SendScanKey(Sys::Handle Window, unsigned Scan, unsigned VirtualKey, const std::vector<unsigned>& Chars,
+                 unsigned Shift, bool AutoRepeat);
 void SetCursor(int X, int Y);
 Sys::Handle Owner(Sys::Handle Window);
 // The frame's place and size on the desktop, in device pixels.
