@@ -76,6 +76,7 @@ Sys::TWindowStyle TWin32Peer::Style() const
     S.Minimize = FMinimize;
     S.Maximize = FMaximize;
     S.Fixed = FFixed;
+    S.Dialog = FOwner != nullptr;
     return S;
 }
 
@@ -283,8 +284,10 @@ void TWin32Peer::BelongTo(TControlPeer& Owner)
 {
     // Owned: no taskbar entry, kept above its owner, minimised with it.
     FOwner = static_cast<TWin32Peer&>(Owner).EnsureWindow();
-    if (FWindow)
+    if (FWindow) {
         Sys::SetOwner(FWindow, FOwner);
+        ApplyStyle();
+    }
 }
 
 TPoint TWin32Peer::ClientOrigin() const

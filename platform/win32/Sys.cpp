@@ -67,7 +67,12 @@ DWORD StyleOf(const Sys::TWindowStyle& S)
 {
     if (S.Frameless)
         return WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU;
-    DWORD Style = WS_OVERLAPPED | WS_CAPTION;
+    // A captioned pop-up with an owner is what window managers are told is a
+    // dialog (Wine's X11 driver says so), and a dialog is what they activate
+    // when it opens over the window it belongs to; an overlapped window
+    // that skips the task bar, as an owned one does, they leave inactive,
+    // and their own keys (Alt+F4) would not reach it.
+    DWORD Style = (S.Dialog ? WS_POPUP : WS_OVERLAPPED) | WS_CAPTION;
     if (S.SystemMenu)
         Style |= WS_SYSMENU;
     if (S.Minimize)

@@ -116,6 +116,8 @@ struct TWindowStyle {
     bool Minimize = true;
     bool Maximize = true;
     bool Fixed = false;
+    // A dialog of its owner's: a pop-up, as the system's own dialogs are.
+    bool Dialog = false;
 };
 
 Handle NewWindow(TWindowSink& Sink, const TWindowStyle& Style, Handle Owner, const std::string& Title);
