@@ -106,6 +106,14 @@ void SetCursor(int X, int Y) { SetCursorPos(X, Y); }
 
 Sys::Handle Owner(Sys::Handle Window) { return GetWindow(static_cast<HWND>(Window), GW_OWNER); }
 
+void ClientCorner(Sys::Handle Window, int& X, int& Y)
+{
+    POINT P{0, 0};
+    ClientToScreen(static_cast<HWND>(Window), &P);
+    X = P.x;
+    Y = P.y;
+}
+
 void WindowRect(Sys::Handle Window, int& Left, int& Top, int& Width, int& Height)
 {
     RECT R{};

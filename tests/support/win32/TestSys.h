@@ -23,6 +23,8 @@ void SendScanKey(Sys::Handle Window, unsigned Scan, unsigned VirtualKey, const s
                  unsigned Shift, bool AutoRepeat);
 void SetCursor(int X, int Y);
 Sys::Handle Owner(Sys::Handle Window);
+// The client area's top-left corner on the desktop, as the system says.
+void ClientCorner(Sys::Handle Window, int& X, int& Y);
 // The frame's place and size on the desktop, in device pixels.
 void WindowRect(Sys::Handle Window, int& Left, int& Top, int& Width, int& Height);
 // The program's message box now open, if any.
