@@ -208,10 +208,14 @@ void TControlWidget::keyPressEvent(QKeyEvent* Event)
     // Then the typed characters: the main keyboard's digits and the keypad's
     // (with Num Lock) arrive alike. The number row's keys are X (and evdev
     // plus 8) keycodes 10 to 19 whatever the layout, on Wayland too.
+    // AltGr counts as Alt here, as it is Ctrl+Alt on Windows: it picks the
+    // key's third character on purpose.
     const quint32 Code = Event->nativeScanCode();
     const int Place = Code >= 10 && Code <= 19 ? static_cast<int>(Code) - 9 : 0;
-    const std::string Text =
-        PressedCharacters(Event->text().toLatin1().toStdString(), Place, ToShift(Event->modifiers()));
+    TShiftState Held = ToShift(Event->modifiers());
+    if (Event->modifiers() & Qt::GroupSwitchModifier)
+        Held |= ssAlt;
+    const std::string Text = PressedCharacters(Event->text().toLatin1().toStdString(), Place, Held);
     for (char Ch : Text) {
         if (!Self)
             break;

@@ -81,6 +81,12 @@ xdotool key apostrophe
 x_wait_until "the French keyboard's key 4, unshifted, to move the piece left of x $x0" piece_at_x $((x0 - CELL))
 xdotool key minus
 x_wait_until "the French keyboard's key 6, unshifted, to move the piece back to x $x0" piece_at_x "$x0"
+# With AltGr the key types its third character ("{" on the 4 key), which is
+# the desktop's as with Ctrl or Alt: only the key 6 after it moves the piece.
+xdotool key braceleft minus
+x_wait_until "AltGr with the key 4 to do nothing and the key 6 to move the piece right of x $x0" piece_at_x $((x0 + CELL))
+xdotool key apostrophe
+x_wait_until "the French keyboard's key 4 to move the piece back to x $x0" piece_at_x "$x0"
 setxkbmap us
 import -window root "$out/before-drop.png"
 # The piece stands a few rows down: falling by itself it needs ten ticks of

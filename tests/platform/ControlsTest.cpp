@@ -250,6 +250,7 @@ TEST(Keys, NumberRowKeysTypeTheirPlacesDigitUnlessTheyTypeADigit)
         {"", 6, ssCtrl, ""},  // the desktop's
         {"'", 4, ssAlt, "'"},
         {"'", 4, ssCtrl | ssShift, "'"},
+        {"{", 4, ssCtrl | ssAlt, "{"},  // AltGr, as Windows and the Qt backend report it
         {"'", 0, 0, "'"},  // not on the row (a keypad or letter key)
         {"'", 11, 0, "'"},
         {"", 0, 0, ""},  // a cursor key
