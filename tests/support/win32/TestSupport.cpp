@@ -126,7 +126,8 @@ void SendNumberRowKey(TForm& Form, int Place, const std::string& Typed, TShiftSt
     std::vector<unsigned> Chars;
     for (char C : Typed)
         Chars.push_back(static_cast<unsigned char>(C));
-    // Scan codes 2 to 11; the row's virtual keys are its digits on every layout.
+    // Scan codes 2 to 11; Windows names the row's keys by their digits
+    // (VK_1 to VK_0) on the French layout too.
     TestSys::SendScanKey(Peer->Window(), static_cast<unsigned>(Place + 1), '0' + static_cast<unsigned>(Place % 10),
                          Chars, Shift, AutoRepeat);
 }
