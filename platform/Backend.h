@@ -81,6 +81,10 @@ public:
     // A fixed window answers a new monitor, a new scale and a request to
     // maximise within the window system's rules, keeping its size.
     virtual void KeepFixed() = 0;
+    // The client area's top-left corner on the desktop: the window's own
+    // corner when frameless, inside the frame that a window manager may add
+    // all the same.
+    virtual TPoint ClientOrigin() const = 0;
     // Raised, active and holding the keyboard.
     virtual void Activate() = 0;
     // Asks the window to close, as its close box would.

@@ -7,6 +7,15 @@
 
 void (*PaintObserver)(TControl& Control) = nullptr;
 
+std::string PressedCharacters(const std::string& Typed, int Place, TShiftState Shift)
+{
+    std::string Result = Typed;
+    const bool TypesDigit = std::any_of(Typed.begin(), Typed.end(), [](char C) { return C >= '0' && C <= '9'; });
+    if (Place >= 1 && Place <= 10 && !TypesDigit && !(Shift & (ssCtrl | ssAlt)))
+        Result += static_cast<char>('0' + Place % 10);
+    return Result;
+}
+
 TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner), FImpl(std::make_unique<TControlImpl>()), FSurface(std::make_unique<TSurface>(0, 0)),
       FCanvas(std::make_unique<TCanvas>(*FSurface))

@@ -146,6 +146,12 @@ TModalResult TForm::ShowModal()
     return TModalResult::mrCancel;
 }
 
+TPoint TForm::ClientOrigin() const
+{
+    const TControlPeer* Peer = Impl().Peer.get();
+    return Peer ? Peer->ClientOrigin() : TPoint{Left(), Top()};
+}
+
 int TForm::WMNCHitTest() { return HTCLIENT; }
 
 void TForm::KeyDown(Word& Key, TShiftState Shift)

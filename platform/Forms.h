@@ -92,6 +92,10 @@ public:
     void Close();
     TModalResult ShowModal();
 
+    // The client area's top-left corner on the desktop, where the window's
+    // own pixels begin (Left and Top are the frame's).
+    TPoint ClientOrigin() const;
+
     // Window-relative answer of the hit test; HTCAPTION makes a press there
     // drag the window. The base answers HTCLIENT.
     virtual int WMNCHitTest();

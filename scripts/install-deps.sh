@@ -19,7 +19,7 @@ developer=(
   qt6-base-dev libgl1-mesa-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
-  xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick openbox
+  xvfb xdotool x11-apps x11-utils x11-xserver-utils x11-xkb-utils imagemagick openbox awesome
   clang libclang-rt-14-dev clang-format clang-tidy
   librsvg2-bin appstream desktop-file-utils dpkg-dev fontconfig
   weston qt6-wayland

@@ -43,6 +43,11 @@
 #   x_wait_exit PID                process PID has ended (a zombie counts as ended)
 #
 # Input
+#   x_french_keyboard     gives the server a French (AZERTY) layout and checks
+#                         that the number row's keys 4 and 6 (X keycodes 13 and
+#                         15) type "'" and "-" unshifted, keysyms that no other
+#                         key has, so that `xdotool key apostrophe` and `minus`
+#                         press those keys; `setxkbmap us` goes back
 #   x_drag WID PX PY DX DY [STEP [SLACK]]
 #                                  presses button 1 at root point PX,PY, drags by
 #                                  DX,DY and releases; returns once WID stands
@@ -185,6 +190,16 @@ x_wm_running() {
   x_prop_matches "$wid" _NET_SUPPORTING_WM_CHECK "$check" && [ "${BASH_REMATCH[1]}" = "$wid" ]
 }
 x_wait_wm() { x_wait_until "a window manager (_NET_SUPPORTING_WM_CHECK on the root and on its own window)" x_wm_running; }
+
+x_french_keyboard() {
+  local map
+  setxkbmap fr || x_fail "setxkbmap fr failed"
+  map=$(xmodmap -pke)
+  grep -qE '^keycode +13 = apostrophe 4( |$)' <<<"$map" && grep -qE '^keycode +15 = minus 6( |$)' <<<"$map" ||
+    x_fail "setxkbmap fr did not give the French number row: $(grep -E '^keycode +1[35] ' <<<"$map" | tr '\n' ' ')"
+  [ "$(grep -cE ' (apostrophe|minus)( |$)' <<<"$map")" = 2 ] ||
+    x_fail "apostrophe or minus is on more than one key: $(grep -E ' (apostrophe|minus)( |$)' <<<"$map" | tr '\n' ' ')"
+}
 
 # A program may read the pointer's position when it takes a press, and a window
 # manager follows the pointer only once it has read the program's move

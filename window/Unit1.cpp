@@ -63,8 +63,11 @@ int TForm1::WMNCHitTest()
     int Result = TForm::WMNCHitTest();
     TPoint P;
     GetCursorPos(P);
-    const int X = P.X - Left();
-    const int Y = P.Y - Top();
+    // From the client area, not the frame: a window manager may frame the
+    // window all the same, and its title bar would push the strip down.
+    const TPoint Origin = ClientOrigin();
+    const int X = P.X - Origin.X;
+    const int Y = P.Y - Origin.Y;
     const THiperBoton& T = *HiperBoton1;
     if (T.Left() < X && X < T.Left() + T.Width() && T.Top() < Y && Y < T.Top() + T.Height())
         Result = HTCAPTION;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <string>
 
 #include "ControlImpl.h"
 #include "QtSurface.h"
@@ -205,8 +206,16 @@ void TControlWidget::keyPressEvent(QKeyEvent* Event)
             return;
     }
     // Then the typed characters: the main keyboard's digits and the keypad's
-    // (with Num Lock) arrive alike.
-    const QByteArray Text = Event->text().toLatin1();
+    // (with Num Lock) arrive alike. The number row's keys are X (and evdev
+    // plus 8) keycodes 10 to 19 whatever the layout, on Wayland too.
+    // AltGr counts as Alt here, as it is Ctrl+Alt on Windows: it picks the
+    // key's third character on purpose.
+    const quint32 Code = Event->nativeScanCode();
+    const int Place = Code >= 10 && Code <= 19 ? static_cast<int>(Code) - 9 : 0;
+    TShiftState Held = ToShift(Event->modifiers());
+    if (Event->modifiers() & Qt::GroupSwitchModifier)
+        Held |= ssAlt;
+    const std::string Text = PressedCharacters(Event->text().toLatin1().toStdString(), Place, Held);
     for (char Ch : Text) {
         if (!Self)
             break;

@@ -66,6 +66,7 @@ public:
     bool OnGameMonitor(const TControlPeer* Game) const override;
     void BelongTo(TControlPeer& Owner) override;
     void KeepFixed() override;
+    TPoint ClientOrigin() const override;
     void Activate() override;
     void Close() override;
     void TakeFocusBack() override;

@@ -125,6 +125,14 @@ void TWidgetPeer::KeepFixed()
     KeepFixedWindow(*FWidget);
 }
 
+TPoint TWidgetPeer::ClientOrigin() const
+{
+    if (!FWidget)
+        return {};
+    const QPoint Origin = FWidget->mapToGlobal(QPoint(0, 0));
+    return {Origin.x(), Origin.y()};
+}
+
 void TWidgetPeer::Activate()
 {
     if (!FWidget)

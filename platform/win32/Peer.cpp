@@ -76,6 +76,7 @@ Sys::TWindowStyle TWin32Peer::Style() const
     S.Minimize = FMinimize;
     S.Maximize = FMaximize;
     S.Fixed = FFixed;
+    S.Dialog = FOwner != nullptr;
     return S;
 }
 
@@ -283,8 +284,26 @@ void TWin32Peer::BelongTo(TControlPeer& Owner)
 {
     // Owned: no taskbar entry, kept above its owner, minimised with it.
     FOwner = static_cast<TWin32Peer&>(Owner).EnsureWindow();
-    if (FWindow)
+    if (FWindow) {
         Sys::SetOwner(FWindow, FOwner);
+        ApplyStyle();
+    }
+}
+
+TPoint TWin32Peer::ClientOrigin() const
+{
+    if (!FWindow)
+        return {FControl.Left(), FControl.Top()};
+    // Counted in the window's own pixels from the frame's corner on, as the
+    // pointer is in a hit test.
+    int FrameLeft = 0;
+    int FrameTop = 0;
+    int Left = 0;
+    int Top = 0;
+    Sys::FramePlace(FWindow, FrameLeft, FrameTop);
+    Sys::ClientPlace(FWindow, Left, Top);
+    return {FControl.Left() + Sys::Logical(Left - FrameLeft, FDpi),
+            FControl.Top() + Sys::Logical(Top - FrameTop, FDpi)};
 }
 
 void TWin32Peer::Activate()
@@ -568,17 +587,28 @@ void TWin32Peer::CaptureLost()
     FLeftPressed = false;
 }
 
-void TWin32Peer::Key(unsigned VirtualKey, unsigned Shift)
+void TWin32Peer::Key(unsigned VirtualKey, unsigned Shift, const std::vector<unsigned>& Typed, int Place)
 {
     if (!FControl.TakesKeys())
         return;
+    const std::shared_ptr<bool> Alive = FAlive;
     Word Code = static_cast<Word>(VirtualKey);
     Dispatch([&] { FControl.KeyDown(Code, Shift); });
+    // The toolkit's characters are Latin-1, as the keys' text on Linux: any
+    // other stands as '?', as there.
+    std::string Text;
+    for (unsigned Char : Typed)
+        Text += Char > 0xFF ? '?' : static_cast<char>(Char);
+    for (char Ch : PressedCharacters(Text, Place, Shift)) {
+        if (!*Alive)
+            return;
+        char Key = Ch;
+        Dispatch([&] { FControl.KeyPress(Key); });
+    }
 }
 
 void TWin32Peer::Char(unsigned Char)
 {
-    // The toolkit's characters are Latin-1, as the keys' text on Linux.
     if (!FControl.TakesKeys() || Char > 0xFF)
         return;
     char Key = static_cast<char>(Char);
@@ -693,15 +723,15 @@ bool BackendCursorPos(TPoint& Point)
     int Y = 0;
     if (!Sys::CursorPos(X, Y))
         return false;
-    // Asked by a window's hit test: its own pixels from its corner on, so
-    // that the edge of what it hit is the edge the window shows.
+    // Asked by a window's hit test: its own pixels from its client area's
+    // corner on, so that the edge of what it hit is the edge the window shows.
     if (HitTested && HitTested->Window()) {
         int Left = 0;
         int Top = 0;
-        Sys::FramePlace(HitTested->Window(), Left, Top);
+        Sys::ClientPlace(HitTested->Window(), Left, Top);
         const int Dpi = HitTested->Dpi();
-        Point = TPoint{HitTested->Control().Left() + Sys::Logical(X - Left, Dpi),
-                       HitTested->Control().Top() + Sys::Logical(Y - Top, Dpi)};
+        const TPoint Origin = HitTested->ClientOrigin();
+        Point = TPoint{Origin.X + Sys::Logical(X - Left, Dpi), Origin.Y + Sys::Logical(Y - Top, Dpi)};
         return true;
     }
     const int Dpi = Sys::MonitorDpi(nullptr);

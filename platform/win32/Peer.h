@@ -55,6 +55,7 @@ public:
     bool OnGameMonitor(const TControlPeer* Game) const override;
     void BelongTo(TControlPeer& Owner) override;
     void KeepFixed() override {}
+    TPoint ClientOrigin() const override;
     void Activate() override;
     void Close() override;
     void TakeFocusBack() override;
@@ -82,7 +83,7 @@ private:
     void Mouse(Sys::TMouse Kind, int Button, int X, int Y, unsigned Shift) override;
     void MouseLeft() override;
     void CaptureLost() override;
-    void Key(unsigned VirtualKey, unsigned Shift) override;
+    void Key(unsigned VirtualKey, unsigned Shift, const std::vector<unsigned>& Typed, int Place) override;
     void Char(unsigned Char) override;
     void CloseRequested() override;
     void Moved(int X, int Y) override;

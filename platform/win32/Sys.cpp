@@ -70,7 +70,12 @@ DWORD StyleOf(const Sys::TWindowStyle& S)
 {
     if (S.Frameless)
         return WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU;
-    DWORD Style = WS_OVERLAPPED | WS_CAPTION;
+    // A captioned pop-up with an owner is what window managers are told is a
+    // dialog (Wine's X11 driver says so), and a dialog is what they activate
+    // when it opens over the window it belongs to; an overlapped window
+    // that skips the task bar, as an owned one does, they leave inactive,
+    // and their own keys (Alt+F4) would not reach it.
+    DWORD Style = (S.Dialog ? WS_POPUP : WS_OVERLAPPED) | WS_CAPTION;
     if (S.SystemMenu)
         Style |= WS_SYSMENU;
     if (S.Minimize)
@@ -212,6 +217,24 @@ void MouseMessage(HWND Window, TWindowData& Data, Sys::TMouse Kind, int Button, 
         ReleaseCapture();
 }
 
+// A key and what it types reach the peer as one press: TranslateMessage
+// posted the characters before this key was dispatched, so they wait at the
+// front of the queue, carrying the key's scan code.
+void KeyDown(HWND Window, TWindowData& Data, WPARAM W, LPARAM L)
+{
+    const unsigned Scan = (static_cast<unsigned>(L) >> 16) & 0xFFu;
+    const bool Extended = (L & (1 << 24)) != 0;
+    std::vector<unsigned> Typed;
+    MSG Pending;
+    while (PeekMessageW(&Pending, Window, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
+           ((static_cast<unsigned>(Pending.lParam) >> 16) & 0xFFu) == Scan &&
+           PeekMessageW(&Pending, Window, WM_CHAR, WM_CHAR, PM_REMOVE))
+        Typed.push_back(static_cast<unsigned>(Pending.wParam));
+    // Scan codes 2 to 11 are the number row's keys 1 to 0 on every layout.
+    const int Place = !Extended && Scan >= 0x02 && Scan <= 0x0B ? static_cast<int>(Scan) - 1 : 0;
+    Data.Sink->Key(static_cast<unsigned>(W), KeyShift(), Typed, Place);
+}
+
 LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
 {
     if (Message == WM_NCCREATE) {
@@ -241,7 +264,7 @@ LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
         if (reinterpret_cast<HWND>(L) != Window)  // NOLINT(performance-no-int-to-ptr)
             Data->Sink->CaptureLost();
         return 0;
-    case WM_KEYDOWN: Data->Sink->Key(static_cast<unsigned>(W), KeyShift()); return 0;
+    case WM_KEYDOWN: KeyDown(Window, *Data, W, L); return 0;
     case WM_CHAR: Data->Sink->Char(static_cast<unsigned>(W)); return 0;
     case WM_CLOSE: Data->Sink->CloseRequested(); return 0;
     case WM_MOVE: {
@@ -686,6 +709,14 @@ void FramePlace(Handle Window, int& Left, int& Top)
     GetWindowRect(Win(Window), &R);
     Left = R.left;
     Top = R.top;
+}
+
+void ClientPlace(Handle Window, int& Left, int& Top)
+{
+    POINT P{0, 0};
+    ClientToScreen(Win(Window), &P);
+    Left = P.x;
+    Top = P.y;
 }
 
 void Show(Handle Window, TShow How)

@@ -92,7 +92,11 @@ public:
     virtual void Mouse(TMouse Kind, int Button, int X, int Y, unsigned Shift) = 0;
     virtual void MouseLeft() = 0;
     virtual void CaptureLost() = 0;
-    virtual void Key(unsigned VirtualKey, unsigned Shift) = 0;
+    // A key pressed, with the characters it types (UTF-16 units) and its
+    // place on the main keyboard's number row (1 to 10 from the key marked 1;
+    // 0 for any other key).
+    virtual void Key(unsigned VirtualKey, unsigned Shift, const std::vector<unsigned>& Typed, int Place) = 0;
+    // A character that came without its key (sent, not typed).
     virtual void Char(unsigned Char) = 0;
     virtual void CloseRequested() = 0;
     // The frame's top-left corner on the desktop.
@@ -112,6 +116,8 @@ struct TWindowStyle {
     bool Minimize = true;
     bool Maximize = true;
     bool Fixed = false;
+    // A dialog of its owner's: a pop-up, as the system's own dialogs are.
+    bool Dialog = false;
 };
 
 Handle NewWindow(TWindowSink& Sink, const TWindowStyle& Style, Handle Owner, const std::string& Title);
@@ -126,6 +132,8 @@ void PlaceWindow(Handle Window, int X, int Y, int Width, int Height, int Dpi);
 void FrameSize(const TWindowStyle& Style, int Width, int Height, int Dpi, int& FrameWidth, int& FrameHeight);
 // The frame's top-left corner on the desktop.
 void FramePlace(Handle Window, int& Left, int& Top);
+// The client area's top-left corner on the desktop.
+void ClientPlace(Handle Window, int& Left, int& Top);
 enum class TShow { Hide, Show, Minimize, Maximize, Restore };
 void Show(Handle Window, TShow How);
 bool IsVisible(Handle Window);

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # What a new player meets in the first minute, on an X server of its own:
-# the window's class, the keypad with Num Lock off and the cursor keys
-# steering the piece, and the About window that belongs to the main window
-# and closes on Escape; then the same About window under a window manager,
-# which must see it as the main window's dialog, with no taskbar entry of its
-# own. Every wait is on what the X server shows, with a deadline.
+# the window's class, the keypad with Num Lock off, the cursor keys and the
+# number row of a French keyboard steering the piece, and the About window
+# that belongs to the main window and closes on Escape; then the same About
+# window under a window manager, which must see it as the main window's
+# dialog, with no taskbar entry of its own. Every wait is on what the X server shows, with a deadline.
 # Exit 77 (skipped) when the X tools are missing.
 set -euo pipefail
 exe=$1
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
-for tool in Xvfb xdotool xprop xwininfo xset import convert openbox; do
+for tool in Xvfb xdotool xprop xwininfo xset xmodmap setxkbmap import convert openbox; do
   command -v "$tool" >/dev/null || { echo "first-minute: $tool not installed, skipping"; exit 77; }
 done
 
@@ -74,6 +74,20 @@ xdotool key KP_Left
 x_wait_until "the keypad's 4 (Num Lock off) to move the piece one cell left of x $x0" piece_at_x $((x0 - CELL))
 xdotool key Right
 x_wait_until "the cursor key Right to move the piece back to x $x0" piece_at_x "$x0"
+# A French keyboard types "'" and "-" on the keys marked 4 and 6 unshifted:
+# pressed so, by their place, they still move the piece.
+x_french_keyboard
+xdotool key apostrophe
+x_wait_until "the French keyboard's key 4, unshifted, to move the piece left of x $x0" piece_at_x $((x0 - CELL))
+xdotool key minus
+x_wait_until "the French keyboard's key 6, unshifted, to move the piece back to x $x0" piece_at_x "$x0"
+# With AltGr the key types its third character ("{" on the 4 key), which is
+# the desktop's as with Ctrl or Alt: only the key 6 after it moves the piece.
+xdotool key braceleft minus
+x_wait_until "AltGr with the key 4 to do nothing and the key 6 to move the piece right of x $x0" piece_at_x $((x0 + CELL))
+xdotool key apostrophe
+x_wait_until "the French keyboard's key 4 to move the piece back to x $x0" piece_at_x "$x0"
+setxkbmap us
 import -window root "$out/before-drop.png"
 # The piece stands a few rows down: falling by itself it needs ten ticks of
 # a second to reach the bottom, the keypad's middle key takes it there at once.

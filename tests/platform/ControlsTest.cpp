@@ -227,6 +227,39 @@ TEST(Forms, ClicksMouseCaptureAndTypedKeysReachTheirHandlers)
     EXPECT_EQ(Typed, "4658");
 }
 
+// A press hands KeyPress what it types, and a number-row key that types no
+// digit its place's digit as well, once, unless Ctrl or Alt is held.
+TEST(Keys, NumberRowKeysTypeTheirPlacesDigitUnlessTheyTypeADigit)
+{
+    struct Case {
+        std::string Typed;
+        int Place;
+        TShiftState Shift;
+        std::string Handed;
+    };
+    const Case Cases[] = {
+        {"4", 4, 0, "4"},  // US and German: the digit itself, once
+        {"'", 4, 0, "'4"},  // French, unshifted
+        {"4", 4, ssShift, "4"},  // French, shifted
+        {"$", 4, ssShift, "$4"},  // US, shifted
+        {"\xe0", 10, 0, std::string("\xe0") + '0'},  // the French "0" key: a-grave
+        {"&", 1, 0, "&1"},  // the row's ends
+        {"5", 3, ssShift, "5"},  // another digit than its place's stays that digit
+        {"^'", 4, 0, "^'4"},  // a dead key's accent comes first: still one digit
+        {"", 6, 0, "6"},  // types nothing (a dead key)
+        {"", 6, ssCtrl, ""},  // the desktop's
+        {"'", 4, ssAlt, "'"},
+        {"'", 4, ssCtrl | ssShift, "'"},
+        {"{", 4, ssCtrl | ssAlt, "{"},  // AltGr, as Windows and the Qt backend report it
+        {"'", 0, 0, "'"},  // not on the row (a keypad or letter key)
+        {"'", 11, 0, "'"},
+        {"", 0, 0, ""},  // a cursor key
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(PressedCharacters(C.Typed, C.Place, C.Shift), C.Handed)
+            << "typed \"" << C.Typed << "\" at place " << C.Place << ", shift " << C.Shift;
+}
+
 TEST(ShowMessage, IsAModalBoxWithTheTitleAndOneButtonWhileTimersGoOn)
 {
     TTimer Ticker(nullptr);

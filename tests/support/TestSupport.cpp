@@ -106,6 +106,25 @@ void SendKeypadKey(TForm& Form, char Label, bool NumLock, bool AutoRepeat)
     SendQtKey(Form, Code, Qt::KeypadModifier, QString(QChar::fromLatin1(Label)), AutoRepeat);
 }
 
+void SendNumberRowKey(TForm& Form, int Place, const std::string& Typed, TShiftState Shift, bool AutoRepeat)
+{
+    QWidget* Widget = WidgetOf(Form);
+    if (!Widget)
+        return;
+    Qt::KeyboardModifiers Modifiers;
+    if (Shift & ssShift)
+        Modifiers |= Qt::ShiftModifier;
+    if (Shift & ssCtrl)
+        Modifiers |= Qt::ControlModifier;
+    if (Shift & ssAlt)
+        Modifiers |= Qt::AltModifier;
+    const QString Text = QString::fromLatin1(Typed.data(), static_cast<qsizetype>(Typed.size()));
+    // The key is named by what its layout makes it, its place by its X keycode.
+    const int Code = Text.isEmpty() ? Qt::Key_0 + Place % 10 : Text[0].toUpper().unicode();
+    QKeyEvent Event(QEvent::KeyPress, Code, Modifiers, static_cast<quint32>(Place + 9), 0, 0, Text, AutoRepeat);
+    QApplication::sendEvent(Widget, &Event);
+}
+
 void SendCursorKey(TForm& Form, TCursorKey Key, bool AutoRepeat)
 {
     static const std::map<TCursorKey, int> Codes = {

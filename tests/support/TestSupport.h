@@ -25,6 +25,10 @@ void SendKey(TForm& Form, char Key, bool AutoRepeat = false);
 // themselves; with it off they are navigation keys that type nothing, and 5
 // is the middle key (Begin).
 void SendKeypadKey(TForm& Form, char Label, bool NumLock, bool AutoRepeat = false);
+// A key of the main keyboard's number row by its place (1 to 10, from the key
+// marked 1 to the one marked 0), typing Typed (Latin-1; empty: nothing) with
+// Shift held, as a layout other than the US one may make it type.
+void SendNumberRowKey(TForm& Form, int Place, const std::string& Typed, TShiftState Shift, bool AutoRepeat = false);
 // The navigation block between the main keys and the keypad.
 enum class TCursorKey { Left, Right, Up, Down, Home, End, PageUp, PageDown, Insert, Delete };
 void SendCursorKey(TForm& Form, TCursorKey Key, bool AutoRepeat = false);

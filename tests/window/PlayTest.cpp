@@ -328,8 +328,9 @@ TAct Observe(const TDrommel& D, int X, int Y, const TPieceMatrix& Before)
 }  // namespace
 
 // Every key of a full keyboard, with Num Lock on and off and held down: the
-// digits act as characters, the cursor keys and the keypad's navigation keys
-// (Num Lock off) act as keys, and nothing else does anything.
+// digits act as characters, the number row's keys by their place when they
+// type no digit, the cursor keys and the keypad's navigation keys (Num Lock
+// off) act as keys, and nothing else does anything.
 TEST_F(PlayTest, EveryKeyWithNumLockOnAndOffAndHeldDown)
 {
     struct Case {
@@ -357,6 +358,32 @@ TEST_F(PlayTest, EveryKeyWithNumLockOnAndOffAndHeldDown)
         Keypad(C, TAct::None);
     for (char C : std::string("ahjklswxz +-%&'(\r\x1b\t"))
         Main(C, TAct::None);
+    // The number row by place, whatever it types: the US and German layouts
+    // type its digits, the French one symbols unshifted and its digits with
+    // Shift, and with Ctrl held it is the desktop's. Each acts once at most.
+    const auto Row = [&](const char* Layout, int Place, std::string Typed, TShiftState Shift, TAct A) {
+        Cases.push_back({std::string(Layout) + " row key " + std::to_string(Place % 10),
+                         [=](bool, bool Held) { SendNumberRowKey(*Form1, Place, Typed, Shift, Held); }, A});
+    };
+    const std::string Us = "1234567890";
+    const std::string UsShifted = "!@#$%^&*()";
+    const std::string French = "&\xe9\"'(-\xe8_\xe7\xe0";
+    const TAct ByPlace[] = {TAct::None,  TAct::Down, TAct::None, TAct::Left, TAct::Drop,
+                            TAct::Right, TAct::None, TAct::Turn, TAct::None, TAct::None};
+    for (int Place = 1; Place <= 10; ++Place) {
+        const auto I = static_cast<std::size_t>(Place - 1);
+        const TAct A = ByPlace[I];
+        Row("US", Place, Us.substr(I, 1), 0, A);
+        Row("US shifted", Place, UsShifted.substr(I, 1), ssShift, A);
+        Row("French", Place, French.substr(I, 1), 0, A);
+        Row("French shifted", Place, Us.substr(I, 1), ssShift, A);
+        Row("French with Ctrl", Place, "", ssCtrl, TAct::None);
+        Row("French with Alt", Place, "", ssAlt, TAct::None);
+    }
+    // A key that types another digit than its place's acts as the digit typed.
+    Row("digits elsewhere", 3, "4", ssShift, TAct::Left);
+    Row("digits elsewhere", 9, "5", ssShift, TAct::Drop);
+    Row("digits elsewhere", 4, "7", ssShift, TAct::None);
     Cursor("Left", TCursorKey::Left, TAct::Left);
     Cursor("Right", TCursorKey::Right, TAct::Right);
     Cursor("Down", TCursorKey::Down, TAct::Down);

@@ -1,8 +1,8 @@
 // The Win32 backend's own behaviour, beyond what every backend's tests ask:
 // the system's regions, the keys as the system's messages bring them, the
-// composition of windowless controls, the centred place on the monitor, a
-// window on monitors of other densities, pixels that cannot be had, and the
-// faces the text is drawn in.
+// composition of windowless controls, the centred place on the monitor, the
+// hit test counted from the client area, a window on monitors of other
+// densities, pixels that cannot be had, and the faces the text is drawn in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,11 +196,40 @@ public:
     {
         TPoint P;
         GetCursorPos(P);
-        return P.X - Left() < 9 ? HTCAPTION : TForm::WMNCHitTest();
+        return P.X - ClientOrigin().X < 9 ? HTCAPTION : TForm::WMNCHitTest();
     }
 };
 
 }  // namespace
+
+// The strip is counted from the window's own pixels, not from its frame's
+// corner: framed, they lie inside the frame's border; frameless, at its
+// corner.
+TEST(Win32HitTest, TheStripIsCountedFromTheClientAreaFramedOrNot)
+{
+    for (const bool Framed : {true, false}) {
+        TStripForm Form(nullptr);
+        Form.SetBorderStyle(Framed ? TFormBorderStyle::bsSingle : TFormBorderStyle::bsNone);
+        Form.SetBounds(60, 50, 40, 30);
+        Form.Show();
+        auto* Peer = static_cast<TWin32Peer*>(Form.Impl().Peer.get());
+        ASSERT_NE(Peer->Window(), nullptr);
+        ASSERT_EQ(Peer->Dpi(), 96);
+        const Sys::Handle Window = Peer->Window();
+        int X = 0;
+        int Y = 0;
+        TestSys::ClientCorner(Window, X, Y);
+        EXPECT_EQ(Form.ClientOrigin(), (TPoint{X, Y})) << (Framed ? "framed" : "frameless");
+        if (Framed)
+            EXPECT_GT(X, Form.Left()) << "a frame with no left border";
+        else
+            EXPECT_EQ(Form.ClientOrigin(), (TPoint{Form.Left(), Form.Top()}));
+        EXPECT_TRUE(TestSys::DragsAt(Window, X, Y + 5)) << (Framed ? "framed" : "frameless");
+        EXPECT_TRUE(TestSys::DragsAt(Window, X + 8, Y + 5)) << (Framed ? "framed" : "frameless");
+        EXPECT_FALSE(TestSys::DragsAt(Window, X + 9, Y + 5)) << (Framed ? "framed" : "frameless");
+        Form.Hide();
+    }
+}
 
 // The system says a window went to a monitor of another density; Wine's
 // own stays at 96 dots per inch, so the test says it as the system would.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build under Wine on its own X server with openbox, driven as a
-# player drives it: the shaped window, "Jugar", the digit, keypad (Num Lock
-# off) and cursor keys, the About window and Escape, "_" and "X" (status 0).
+# player drives it on a French keyboard: the shaped window, "Jugar", the
+# number row by its place and by its digits, the keypad (Num Lock off) and
+# cursor keys, the About window with Escape and Alt+F4, "_" and "X" (status 0).
 # Checks are made on screenshots against a magenta desktop, so the window's
 # see-through parts show; every step waits for what it can see.
 # Then, given the Linux build's program, it shows both on the same desktop
@@ -16,7 +17,7 @@
 set -euo pipefail
 wine_run=$1 prefix=$2 exe=$3 out=$4 linux=${5:-}
 mkdir -p "$out"
-for tool in Xvfb openbox xdotool xprop xwininfo import convert compare xlogo xdpyinfo; do
+for tool in Xvfb openbox xdotool xprop xwininfo xmodmap setxkbmap import convert compare xlogo xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "e2e-wine: $tool not installed, skipping"; exit 77; }
 done
 
@@ -62,6 +63,27 @@ wait_titled() {
   echo "$x_found"
 }
 gone_titled() { ! window_titled "$1"; }
+# The bounding box of what is drawn in the well (black when empty): sets BX
+# (relative to the well) or fails when the well is empty.
+well_box() {
+  local box
+  import -window root "$out/shot.png"
+  box=$(convert "$out/shot.png" -crop "$(crop_at "$((WELL_COLUMNS * CELL + 1))x$((WELL_ROWS * CELL + 1))+$WELL_X+$WELL_Y")" \
+    +repage -fuzz 10% -format '%@' info: 2>/dev/null)
+  x_last=$box
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  BX=${BASH_REMATCH[3]}
+  ((BASH_REMATCH[1] > 0 && BASH_REMATCH[2] > 0 && BASH_REMATCH[1] < WELL_COLUMNS * CELL + 1))
+}
+piece_at_x() { well_box && ((BX == $1)); }
+# The window manager's active window and the X keyboard focus are both $1.
+active_and_focused() {
+  local active focus
+  active=$(xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' || true)
+  focus=$(xdotool getwindowfocus 2>/dev/null || true)
+  x_last="active window ${active:-none}, focus ${focus:-none}"
+  [ -n "$active" ] && [ "$((active))" = "$1" ] && [ "$focus" = "$1" ]
+}
 
 # The Linux test's probes but "340 49": the one-pixel gap under the "Próxima
 # pieza" strip, which the system's CreateRoundRectRgn covers (its rounded
@@ -70,6 +92,7 @@ gone_titled() { ! window_titled "$1"; }
 desktop_probes=("0 0" "410 100" "340 270" "100 406")
 window_probes=("144 15" "144 200" "340 100" "360 350")
 
+x_french_keyboard
 "$wine_run" "$prefix" "$exe" >"$out/galdrix.log" 2>&1 &
 game=$!
 x_track $game
@@ -96,9 +119,20 @@ x_geometry "$wid"
 left_half=$(crop_at "${half}x$rows+$((WELL_X + 1))+$low_y")
 right_half=$(crop_at "${half}x$rows+$((WELL_X + 1 + WELL_COLUMNS / 2 * CELL))+$low_y")
 
-# "Jugar", then the first piece all the way left with the main keyboard's
-# digits and dropped with "5": it lands in the left half only.
+# "Jugar"; the piece brought down into the well with the cursor key, then
+# moved by the French keyboard's keys 4 and 6 unshifted, by their place (the
+# layout is read when the program starts).
 xdotool mousemove $(at "$JUGAR") click 1
+xdotool key Down Down Down Down Down
+x_wait_until "a piece in the well" well_box
+x0=$BX
+xdotool key apostrophe
+x_wait_until "the French keyboard's key 4, unshifted, to move the piece left of x $x0" piece_at_x $((x0 - CELL))
+xdotool key minus
+x_wait_until "the French keyboard's key 6, unshifted, to move the piece back to x $x0" piece_at_x "$x0"
+
+# Then all the way left with the digits (shifted on this layout) and
+# dropped with "5": it lands in the left half only.
 landed_left() {
   x_last=""
   [ "$(lit "$1" "$left_half")" != 0 ] || x_last+="nothing landed on the left; "
@@ -138,6 +172,15 @@ about=$(wait_titled '^Acerca')
 xprop -id "$about" WM_TRANSIENT_FOR | grep -q 'window id' || fail "the About window does not belong to the game"
 xdotool key Escape
 x_wait_until "the About window to close" gone_titled '^Acerca'
+# Opened again, it is the active window holding the keyboard, for the
+# window manager too, so that its close key (Alt+F4, openbox's own) closes
+# it; the game plays on, as the box below shows.
+xdotool mousemove $(at "$HELP") click 1
+about=$(wait_titled '^Acerca')
+x_wait_until "the About window to be the active window and hold the keyboard" active_and_focused "$about"
+xdotool key alt+F4
+x_wait_until "Alt+F4 to close the About window" gone_titled '^Acerca'
+x_is_viewable "$wid" || fail "Alt+F4 on the About window closed the game's window"
 
 # Pieces dropped one after the other fill the well: the game-over box opens,
 # titled as the game and owned by it (transient for its window); Return

@@ -118,6 +118,20 @@ void SendKeypadKey(TForm& Form, char Label, bool NumLock, bool AutoRepeat)
     ::Key(Form, Code, static_cast<unsigned char>(Label), AutoRepeat);
 }
 
+void SendNumberRowKey(TForm& Form, int Place, const std::string& Typed, TShiftState Shift, bool AutoRepeat)
+{
+    TWin32Peer* Peer = PeerOf(Form);
+    if (!Peer || !Peer->EnsureWindow())
+        return;
+    std::vector<unsigned> Chars;
+    for (char C : Typed)
+        Chars.push_back(static_cast<unsigned char>(C));
+    // Scan codes 2 to 11; Windows names the row's keys by their digits
+    // (VK_1 to VK_0) on the French layout too.
+    TestSys::SendScanKey(Peer->Window(), static_cast<unsigned>(Place + 1), '0' + static_cast<unsigned>(Place % 10),
+                         Chars, Shift, AutoRepeat);
+}
+
 void SendCursorKey(TForm& Form, TCursorKey Key, bool AutoRepeat)
 {
     static const std::map<TCursorKey, Word> Codes = {

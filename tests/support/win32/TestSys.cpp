@@ -80,9 +80,39 @@ void SendKey(Sys::Handle Handle, unsigned VirtualKey, unsigned Char, bool AutoRe
         SendMessageW(Window, WM_CHAR, Char, Flags);
 }
 
+void SendScanKey(Sys::Handle Handle, unsigned Scan, unsigned VirtualKey, const std::vector<unsigned>& Chars,
+                 unsigned Shift, bool AutoRepeat)
+{
+    HWND Window = static_cast<HWND>(Handle);
+    const auto Flags = static_cast<LPARAM>(1u | (Scan << 16) | (AutoRepeat ? 1u << 30 : 0u));
+    BYTE Saved[256];
+    BYTE Held[256];
+    GetKeyboardState(Saved);
+    GetKeyboardState(Held);
+    Held[VK_SHIFT] = (Shift & 1u) ? 0x80 : 0;
+    Held[VK_MENU] = (Shift & 2u) ? 0x80 : 0;
+    Held[VK_CONTROL] = (Shift & 4u) ? 0x80 : 0;
+    SetKeyboardState(Held);
+    for (unsigned Char : Chars)
+        PostMessageW(Window, WM_CHAR, Char, Flags);
+    SendMessageW(Window, WM_KEYDOWN, VirtualKey, Flags);
+    SetKeyboardState(Saved);
+    // What the window did not take with its key would reach it later, alone.
+    MSG Left;
+    while (PeekMessageW(&Left, Window, WM_CHAR, WM_CHAR, PM_REMOVE)) {}
+}
+
 void SetCursor(int X, int Y) { SetCursorPos(X, Y); }
 
 Sys::Handle Owner(Sys::Handle Window) { return GetWindow(static_cast<HWND>(Window), GW_OWNER); }
+
+void ClientCorner(Sys::Handle Window, int& X, int& Y)
+{
+    POINT P{0, 0};
+    ClientToScreen(static_cast<HWND>(Window), &P);
+    X = P.x;
+    Y = P.y;
+}
 
 void WindowRect(Sys::Handle Window, int& Left, int& Top, int& Width, int& Height)
 {

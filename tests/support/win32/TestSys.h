@@ -16,8 +16,15 @@ void SendMouse(Sys::Handle Window, TMouse Kind, int Button, int X, int Y);
 // A key down with its virtual-key code (0: none), then the character it
 // types (0: none), as TranslateMessage makes it.
 void SendKey(Sys::Handle Window, unsigned VirtualKey, unsigned Char, bool AutoRepeat);
+// A key by its scan code, with VirtualKey and the characters it types, as a
+// player's arrives: TranslateMessage posts the characters before the key is
+// dispatched. Shift (the toolkit's bits) is held meanwhile.
+void SendScanKey(Sys::Handle Window, unsigned Scan, unsigned VirtualKey, const std::vector<unsigned>& Chars,
+                 unsigned Shift, bool AutoRepeat);
 void SetCursor(int X, int Y);
 Sys::Handle Owner(Sys::Handle Window);
+// The client area's top-left corner on the desktop, as the system says.
+void ClientCorner(Sys::Handle Window, int& X, int& Y);
 // The frame's place and size on the desktop, in device pixels.
 void WindowRect(Sys::Handle Window, int& Left, int& Top, int& Width, int& Height);
 // The program's message box now open, if any.
