@@ -55,9 +55,10 @@ trap 'WINEPREFIX=$own timeout 30 wineserver -k 2>/dev/null || true; x_cleanup' E
 # The "?", "_" and "X" captions are lime on the light end of their gradient,
 # where their grey barely stands out: they are read by their colour. Each is
 # a single letter a dozen pixels wide at most, which a pixel of rounding on
-# either side changes by a sixth: two fifths. Their strokes keep to the
-# surfaces' pixels shown at another density: "_", one device pixel thick at
-# scale 2 as Wine draws it, went at 150 %.
+# either side changes by a sixth: two fifths. That each shows at every
+# density tells that no stroke is lost where a window shows the surfaces'
+# pixels at a density not theirs: Wine draws "_" one device pixel thick at
+# scale 2.
 cat >"$out/main.table" <<'TABLE'
 help       294    6  31 19 lime  40
 minimise   324    6  32 19 lime  40
