@@ -2,7 +2,8 @@
 // the system's regions, the keys as the system's messages bring them, the
 // composition of windowless controls, the centred place on the monitor, the
 // hit test counted from the client area, a window on monitors of other
-// densities, pixels that cannot be had, and the faces the text is drawn in.
+// densities, pixels that cannot be had, and the faces the text is drawn in
+// and its strokes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Peer.h"
+#include "Surface.h"
 #include "Sys.h"
 #include "TestSupport.h"
 #include "TestSys.h"
@@ -436,6 +438,65 @@ TEST(Win32Text, EveryStoredFaceIsDrawnAtTheHeightAskedAndBold)
             EXPECT_GE(Capital.Strokes / 2, Asked * 0.12) << "stems of " << Capital.Strokes / 2 << " pixels";
             const TInk Title = InkOf({F.Name, F.Height * Scale, true}, "Galdrix 1 . 0");
             EXPECT_LT(Title.Right, Title.Width);
+        }
+    }
+}
+
+// A window shows the surfaces' pixels nearest its own at any density from
+// 96 dpi up to theirs: of any two rows of a scale-2 surface one stays on
+// screen, and of any two columns, so a block of 2 x 2 always shows, a lone
+// row may not (at 150 % one in four goes). So every pixel of the captions'
+// strong ink lies in a block of 2 x 2 of it, the underscore's (a pixel thick
+// in Liberation Sans Bold at 26 pixels) too; at scale 1, where nothing is
+// dropped, the text is as GDI draws it.
+TEST(Win32Text, EveryStrokeHoldsABlockOfTheSurfacesScale)
+{
+    TFont Font;
+    Font.SetName("Verdana");
+    Font.SetHeight(-13);
+    Font.SetBold(true);
+    for (const char* Caption : {"?", "_", "X"}) {
+        SCOPED_TRACE(Caption);
+        for (const int Scale : {1, 2}) {
+            TSurface Surface(20, 20, Scale);
+            Surface.DrawText(2, 0, Font, Caption, 0xFF00FF00U, nullptr);
+            ASSERT_TRUE(Surface.HasPixels());
+            const int W = Surface.DeviceWidth();
+            const int H = Surface.DeviceHeight();
+            const auto Alpha = [&](int X, int Y) {
+                return X < 0 || Y < 0 || X >= W || Y >= H ? 0 : PixelAlpha(Surface.Bits()[Y * W + X]);
+            };
+            if (Scale == 1) {
+                std::vector<std::uint8_t> Coverage;
+                int CW = 0;
+                int CH = 0;
+                Sys::TextCoverage({"Verdana", -13, true}, Caption, Coverage, CW, CH);
+                int Differ = 0;
+                for (int Y = 0; Y < std::min(CH, H); ++Y)
+                    for (int X = 0; X + 2 < W && X < CW; ++X)
+                        Differ += Alpha(X + 2, Y) != Coverage[static_cast<std::size_t>(Y) * CW + X];
+                EXPECT_EQ(Differ, 0) << "at scale 1";
+                continue;
+            }
+            const auto Strong = [&](int X, int Y) { return Alpha(X, Y) >= 128; };
+            int Inked = 0;
+            std::vector<std::string> Alone;
+            for (int Y = 0; Y < H; ++Y)
+                for (int X = 0; X < W; ++X) {
+                    if (!Strong(X, Y))
+                        continue;
+                    ++Inked;
+                    bool Held = false;
+                    for (const int BX : {X - 1, X})
+                        for (const int BY : {Y - 1, Y})
+                            Held = Held || (Strong(BX, BY) && Strong(BX + 1, BY) && Strong(BX, BY + 1) &&
+                                            Strong(BX + 1, BY + 1));
+                    if (!Held)
+                        Alone.push_back(std::to_string(X) + "," + std::to_string(Y));
+                }
+            EXPECT_GT(Inked, 0);
+            EXPECT_TRUE(Alone.empty()) << Alone.size() << " pixels in no block of 2 x 2, the first at "
+                                       << Alone.front();
         }
     }
 }

@@ -6,8 +6,9 @@ measured and compared: text-wine.sh's judge.
 
 TABLE has a line per text: NAME X Y W H POLARITY WIDTH%, a box in the
 window's logical pixels around the text (nothing else drawn in it but its
-background), whether the text is darker or lighter than that background,
-and how far the two builds' widths of it may differ: the faces differ.
+background), whether the text is darker or lighter than that background
+or lime ("dark", "light", "lime"), and how far the two builds' widths of it
+may differ: the faces differ.
 The screenshots are of the window's client area alone, at DPI.
 
 In each screenshot the text's background is the picture with thin strokes
@@ -28,15 +29,24 @@ import tempfile
 def crops(path, boxes, radius, scratch):
     """Each box of the picture and its background, as rows of grey levels (0
     to 255), read by one convert: a closing for dark text, an opening for
-    light text."""
-    cmd = ["convert", path, "-colorspace", "Gray", "-depth", "8", "-write", "mpr:picture", "+delete"]
-    for i, (x, y, w, h, dark) in enumerate(boxes):
+    light text. Lime text is read by its colour, which stands out where its
+    grey would not: how much its green exceeds its red and blue, less the
+    fifth of full contrast that the greenest gradient of a button reaches,
+    against none."""
+    cmd = ["convert", path, "-write", "mpr:colour", "-colorspace", "Gray", "-depth", "8", "-write", "mpr:picture",
+           "+delete"]
+    for i, (x, y, w, h, polarity) in enumerate(boxes):
+        if polarity == "lime":
+            cmd += ["(", "mpr:colour", "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-fx", "max(0, g - max(r, b) - 0.2)",
+                    "-colorspace", "Gray", "-depth", "8", "-write", f"gray:{scratch}/{i}.plain", "-evaluate", "set",
+                    "0", "-write", f"gray:{scratch}/{i}.back", "+delete", ")"]
+            continue
         cmd += ["(", "mpr:picture", "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-write", f"gray:{scratch}/{i}.plain",
-                "-morphology", "Close" if dark else "Open", f"Disk:{radius}", "-write", f"gray:{scratch}/{i}.back",
-                "+delete", ")"]
+                "-morphology", "Close" if polarity == "dark" else "Open", f"Disk:{radius}", "-write",
+                f"gray:{scratch}/{i}.back", "+delete", ")"]
     subprocess.run(cmd + ["mpr:picture", "null:"], check=True)
     result = []
-    for i, (x, y, w, h, dark) in enumerate(boxes):
+    for i, (x, y, w, h, _) in enumerate(boxes):
         rows = []
         for kind in ("plain", "back"):
             with open(f"{scratch}/{i}.{kind}", "rb") as f:
@@ -111,7 +121,7 @@ def main():
     for line in open(table, encoding="utf-8"):
         if line.strip() and not line.startswith("#"):
             name, x, y, w, h, polarity, spread = line.split()
-            box = tuple(round(int(v) * scale) for v in (x, y, w, h)) + (polarity == "dark",)
+            box = tuple(round(int(v) * scale) for v in (x, y, w, h)) + (polarity,)
             texts.append((name, box, int(spread)))
     boxes = [box for _, box, _ in texts]
     with tempfile.TemporaryDirectory() as scratch:
@@ -146,7 +156,7 @@ def main():
         check("ink width", a["width"], b["width"], max(3, b["width"] * spread / 100))
         # Left-aligned labels start where their box starts; captions are
         # centred, so their middles meet.
-        if not box[4] or name.startswith("about-"):
+        if box[4] == "light" or name.startswith("about-"):
             check("ink left", a["left"], b["left"], slack)
         else:
             check("ink middle", a["left"] + a["width"] // 2, b["left"] + b["width"] // 2, max(3, b["width"] / 8))

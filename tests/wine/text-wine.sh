@@ -46,15 +46,23 @@ WINEDEBUG=-all wineserver -p 2>/dev/null || true
 trap 'WINEPREFIX=$own timeout 30 wineserver -k 2>/dev/null || true; x_cleanup' EXIT
 
 # Every text: a box around it in the window's logical pixels (nothing else
-# drawn in the box), whether it is darker or lighter than its background, and
-# by how much (%) its width may differ from the Linux build's. Wine has
-# neither Verdana nor DejaVu Sans, and draws both as Liberation Sans, a fifth
-# narrower than the DejaVu Sans of the Linux build: a quarter for the main
-# window's texts. The About window's "MS Sans Serif" is Liberation Sans on
+# drawn in the box), whether it is darker or lighter than its background or
+# lime, and by how much (%) its width may differ from the Linux build's. Wine
+# has neither Verdana nor DejaVu Sans, and draws both as Liberation Sans, a
+# fifth narrower than the DejaVu Sans of the Linux build: a quarter for the
+# main window's texts. The About window's "MS Sans Serif" is Liberation Sans on
 # both, or the bitmap face at its own heights: a twelfth.
-# The "X", "_" and "?" captions are left out: lime on the light end of their
-# gradient, their ink barely stands out in grey.
+# The "?", "_" and "X" captions are lime on the light end of their gradient,
+# where their grey barely stands out: they are read by their colour. Each is
+# a single letter a dozen pixels wide at most, which a pixel of rounding on
+# either side changes by a sixth: two fifths. That each shows at every
+# density tells that no stroke is lost where a window shows the surfaces'
+# pixels at a density not theirs: Wine draws "_" one device pixel thick at
+# scale 2.
 cat >"$out/main.table" <<'TABLE'
+help       294    6  31 19 lime  40
+minimise   324    6  32 19 lime  40
+close      355    6  31 19 lime  40
 title        30    3 228 25 dark  25
 proxima    292   33  96 14 dark  25
 actual     292  149  96 14 dark  25
