@@ -16,8 +16,9 @@ command -v script >/dev/null || { echo "console: script (bsdutils) is not instal
 failures=0
 fail() { echo "console: FAIL: $*"; failures=$((failures + 1)); }
 rm -rf "$out" && mkdir -p "$out/bin" "$out/alone"
-cp "$exe" "$com" "$out/bin/"
-cp "$com" "$out/alone/"
+cp "$exe" "$out/bin/galdrix.exe"
+cp "$com" "$out/bin/galdrix.com"
+cp "$com" "$out/alone/galdrix.com"
 
 # In a console. What Wine's console draws is cleaned to plain lines: its
 # cursor moves forward stand for spaces.
@@ -47,8 +48,9 @@ help=$(sed -n '5,/^status/p' "$out/console.txt")
 for word in -display -platform xcb wayland Wayland X11 toolkit; do
   [[ $help != *"$word"* ]] || fail "--help names $word, which the Windows build does not take"
 done
-[ "${lines[-1]:-}" = "status 0" ] && [ "$(tr -d '\r' <"$out/bin/version.txt")" = "galdrix $version" ] ||
-  fail "--version >version.txt: status line '${lines[-1]:-}', file holds '$(cat "$out/bin/version.txt" 2>&1)'"
+written=$(tr -d '\r' <"$out/bin/version.txt" 2>/dev/null)
+[ "${lines[-1]:-}" = "status 0" ] && [ "$written" = "galdrix $version" ] ||
+  fail "--version >version.txt: status line '${lines[-1]:-}', the file holds '$written'"
 
 # Output that cannot be written: status 1 and the reason.
 (cd "$out/bin" && "$wine_run" "$prefix" cmd /c "galdrix --version" >/dev/full 2>"$out/stderr")
