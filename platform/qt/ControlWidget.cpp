@@ -1,5 +1,6 @@
 #include "ControlWidget.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -8,11 +9,26 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <cstdio>
 
 #include "ControlImpl.h"
 #include "QtSurface.h"
 
 namespace {
+
+std::string HeldPixelWords;
+
+// The pixels the toolkit keeps for the window, which the widget paints into:
+// none when its backing store could get no image. Painted anywhere else (a
+// grab) it has none to lack.
+bool WindowHasPixels(const QWidget& Widget)
+{
+    QBackingStore* Store = Widget.window()->backingStore();
+    if (!Store)
+        return true;
+    QPaintDevice* Device = Store->paintDevice();
+    return Device && Device->paintEngine();
+}
 
 TMouseButton ToButton(Qt::MouseButton Button)
 {
@@ -115,9 +131,24 @@ TControlWidget::TControlWidget(TControl& Control) : FControl(Control)
     setMouseTracking(false);
 }
 
+void HoldUntilPainted(const std::string& Line) { HeldPixelWords += Line; }
+
 void TControlWidget::paintEvent(QPaintEvent* Event)
 {
     (void)Event;
+    // Without them every painter would complain, many times over, before
+    // the surfaces ran short too and the line that says why came last.
+    if (!WindowHasPixels(*this)) {
+        const qreal Ratio = devicePixelRatio();
+        ReportOutOfMemory(qRound(window()->width() * Ratio), qRound(window()->height() * Ratio));
+        return;
+    }
+    if (!HeldPixelWords.empty()) {
+        std::fflush(stderr);
+        std::fputs(HeldPixelWords.c_str(), stderr);
+        std::fflush(stderr);
+        HeldPixelWords.clear();
+    }
     // About to be seen: a paint held back while the control could not be
     // seen happens now, once. This event shows the result; no other is due.
     TControlImpl& Impl = FControl.Impl();

@@ -29,6 +29,13 @@ private:
     bool FPressed = false;
 };
 
+// The toolkit's word that the display could not give a window its pixels
+// for lack of memory waits for the window's next paint: pixels still missing
+// there end the game with the one line that says so (ReportOutOfMemory), and
+// the toolkit's word goes unsaid; pixels it found another way let the word
+// follow. Line is written as it is.
+void HoldUntilPainted(const std::string& Line);
+
 // The control a widget shows, if it is one of ours.
 TControl* ControlOfWidget(QWidget* Widget);
 // The widget that shows a control; null once it is gone.
