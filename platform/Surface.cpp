@@ -79,7 +79,7 @@ bool TSurface::Realize()
         FBits.reset(new (std::nothrow) TPixel[static_cast<std::size_t>(W * H)]);
     if (!FBits) {
         ReportOutOfMemory(static_cast<int>(std::min<long long>(W, INT_MAX)),
-                    static_cast<int>(std::min<long long>(H, INT_MAX)));
+                          static_cast<int>(std::min<long long>(H, INT_MAX)));
         return false;
     }
     FRealized = true;

@@ -247,14 +247,18 @@ void BackendMessageBox(const std::string& Text, bool IsError)
 namespace {
 
 constexpr TToolkitOption QtOptions[] = {
-    {"platform", true, false},      {"platformpluginpath", true, false}, {"platformtheme", true, false},
-    {"plugin", true, false},        {"qwindowgeometry", true, false},    {"qwindowicon", true, false},
-    {"qwindowtitle", true, false},  {"reverse", false, false},           {"session", true, false},
-    {"display", true, false},       {"geometry", true, false},           {"name", true, false},
-    {"title", true, false},         {"icon", true, false},               {"visual", true, false},
-    {"cmap", false, false},         {"sync", false, false},              {"style", true, true},
-    {"stylesheet", true, true},     {"widgetcount", false, false},       {"nograb", false, false},
-    {"dograb", false, false},       {"qmljsdebugger", false, true},
+    {"platform", true, false},        {"platformpluginpath", true, false},
+    {"platformtheme", true, false},   {"plugin", true, false},
+    {"qwindowgeometry", true, false}, {"qwindowicon", true, false},
+    {"qwindowtitle", true, false},    {"reverse", false, false},
+    {"session", true, false},         {"display", true, false},
+    {"geometry", true, false},        {"name", true, false},
+    {"title", true, false},           {"icon", true, false},
+    {"visual", true, false},          {"cmap", false, false},
+    {"sync", false, false},           {"style", true, true},
+    {"stylesheet", true, true},       {"widgetcount", false, false},
+    {"nograb", false, false},         {"dograb", false, false},
+    {"qmljsdebugger", false, true},
 };
 
 }  // namespace

@@ -790,8 +790,7 @@ int RunGameFromConsole()
     for (int I = 0; I < 3; ++I) {
         const HANDLE Handle = GetStdHandle(Ids[I]);
         if (Handle && Handle != INVALID_HANDLE_VALUE)
-            DuplicateHandle(GetCurrentProcess(), Handle, GetCurrentProcess(), Slots[I], 0, TRUE,
-                            DUPLICATE_SAME_ACCESS);
+            DuplicateHandle(GetCurrentProcess(), Handle, GetCurrentProcess(), Slots[I], 0, TRUE, DUPLICATE_SAME_ACCESS);
     }
     PROCESS_INFORMATION Game{};
     const bool Started = CreateProcessW(Program.c_str(), Line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
