@@ -1,6 +1,5 @@
 #include "ControlWidget.h"
 
-#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,24 +9,29 @@
 #include <QPointer>
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "ControlImpl.h"
 #include "QtSurface.h"
 
 namespace {
 
-std::string HeldPixelWords;
+// The toolkit may speak from any of its threads.
+std::mutex HeldMutex;
+std::string HeldWords;
+// While a widget's painter begins, on the thread that paints: the toolkit's
+// words about it wait for whether it could.
+thread_local bool PainterBeginning = false;
 
-// The pixels the toolkit keeps for the window, which the widget paints into:
-// none when its backing store could get no image. Painted anywhere else (a
-// grab) it has none to lack.
-bool WindowHasPixels(const QWidget& Widget)
+void SayHeldWords()
 {
-    QBackingStore* Store = Widget.window()->backingStore();
-    if (!Store)
-        return true;
-    QPaintDevice* Device = Store->paintDevice();
-    return Device && Device->paintEngine();
+    const std::lock_guard Lock(HeldMutex);
+    if (HeldWords.empty())
+        return;
+    std::fflush(stderr);
+    std::fputs(HeldWords.c_str(), stderr);
+    std::fflush(stderr);
+    HeldWords.clear();
 }
 
 TMouseButton ToButton(Qt::MouseButton Button)
@@ -131,24 +135,22 @@ TControlWidget::TControlWidget(TControl& Control) : FControl(Control)
     setMouseTracking(false);
 }
 
-void HoldUntilPainted(const std::string& Line) { HeldPixelWords += Line; }
+void HoldUntilPainted(const std::string& Line)
+{
+    const std::lock_guard Lock(HeldMutex);
+    HeldWords += Line;
+}
+
+bool HoldWhilePainterBegins(const std::string& Line)
+{
+    if (PainterBeginning)
+        HoldUntilPainted(Line);
+    return PainterBeginning;
+}
 
 void TControlWidget::paintEvent(QPaintEvent* Event)
 {
     (void)Event;
-    // Without them every painter would complain, many times over, before
-    // the surfaces ran short too and the line that says why came last.
-    if (!WindowHasPixels(*this)) {
-        const qreal Ratio = devicePixelRatio();
-        ReportOutOfMemory(qRound(window()->width() * Ratio), qRound(window()->height() * Ratio));
-        return;
-    }
-    if (!HeldPixelWords.empty()) {
-        std::fflush(stderr);
-        std::fputs(HeldPixelWords.c_str(), stderr);
-        std::fflush(stderr);
-        HeldPixelWords.clear();
-    }
     // About to be seen: a paint held back while the control could not be
     // seen happens now, once. This event shows the result; no other is due.
     TControlImpl& Impl = FControl.Impl();
@@ -161,9 +163,25 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     const bool Uniform = Surface->IsUniform();
     if (Uniform ? PixelAlpha(Surface->UniformColor()) == 0 : !Surface->HasPixels())
         return;
+    PainterBeginning = true;
+    QPainter Painter(this);
+    PainterBeginning = false;
+    // A painter that cannot begin has no pixels to paint into: the window's,
+    // which the toolkit could not have. The game ends as when a surface's
+    // cannot be had, with the one line, before every other control's
+    // painter complains in turn and before the toolkit's words on it.
+    if (!Painter.isActive()) {
+        {
+            const std::lock_guard Lock(HeldMutex);
+            HeldWords.clear();
+        }
+        const qreal Ratio = devicePixelRatio();
+        ReportOutOfMemory(qRound(window()->width() * Ratio), qRound(window()->height() * Ratio));
+        return;
+    }
+    SayHeldWords();
     // The surface already holds device pixels; should the screen be denser
     // still, every pixel becomes a crisp square rather than a blur.
-    QPainter Painter(this);
     Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // A compositor that cannot cut a window to its shape (Wayland) still
     // shows what lies behind where nothing is drawn; the X server cuts it

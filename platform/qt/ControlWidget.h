@@ -30,11 +30,14 @@ private:
 };
 
 // The toolkit's word that the display could not give a window its pixels
-// for lack of memory waits for the window's next paint: pixels still missing
-// there end the game with the one line that says so (ReportOutOfMemory), and
-// the toolkit's word goes unsaid; pixels it found another way let the word
-// follow. Line is written as it is.
+// for lack of memory waits for the next paint of a control: a painter that
+// cannot begin there ends the game with the one line that says so
+// (ReportOutOfMemory), and the toolkit's words go unsaid; one that begins
+// lets them follow. Line is written as it is.
 void HoldUntilPainted(const std::string& Line);
+// The same for what the toolkit says while a control's painter begins;
+// false when no painter is beginning, and Line is not taken.
+bool HoldWhilePainterBegins(const std::string& Line);
 
 // The control a widget shows, if it is one of ours.
 TControl* ControlOfWidget(QWidget* Widget);

@@ -111,11 +111,13 @@ bool AboutMissingPixels(const QMessageLogContext& Context, const QString& Text)
 void Running(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
     RefuseWithoutThreads(Text);
+    const std::string Line = Formatted(Type, Context, Text);
     if (AboutMissingPixels(Context, Text)) {
-        HoldUntilPainted("galdrix: " + Formatted(Type, Context, Text) + "\n");
+        HoldUntilPainted("galdrix: " + Line + "\n");
         return;
     }
-    Say(Formatted(Type, Context, Text));
+    if (!HoldWhilePainterBegins("galdrix: " + Line + "\n"))
+        Say(Line);
 }
 
 void WriteHeld() { WriteAll(HeldText, HeldLength); }
