@@ -16,6 +16,9 @@ if [ -z "$epoch" ]; then
   epoch=$(date +%s)
   echo "package: no SOURCE_DATE_EPOCH and no commit: the files are dated now" >&2
 fi
+# The zip and the installer keep times to two seconds (DOS time): the even
+# second at or before it, which both keep as it is.
+epoch=$((epoch - epoch % 2))
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 name=galdrix-$version-win64

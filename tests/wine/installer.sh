@@ -66,8 +66,10 @@ done
 got=$("$wine_run" "$prefix" 'C:\Program Files\Galdrix\galdrix.exe' --version | tr -d '\r')
 [ "$got" = "galdrix $version" ] || x_fail "the installed game says '$got' to --version"
 
-# Dated at the release, as the Debian package's files are.
+# Dated at the release, as the Debian package's files are, to the even
+# second the installer keeps.
 release=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
+release=$((release - release % 2))
 for f in galdrix.exe galdrix.com LICENSE.txt README.txt; do
   [ "$(stat -c %Y "$dir/$f")" = "$release" ] ||
     x_fail "$f is dated $(date -u -d "@$(stat -c %Y "$dir/$f")" '+%F %T'), not at the release, $(date -u -d "@$release" '+%F %T')"
