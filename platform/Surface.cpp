@@ -17,7 +17,9 @@ TOutOfMemoryHandler& OutOfMemoryHandler()
     return Handler;
 }
 
-void OutOfMemory(int Width, int Height)
+}  // namespace
+
+void ReportOutOfMemory(int Width, int Height)
 {
     if (const TOutOfMemoryHandler& Handler = OutOfMemoryHandler()) {
         Handler(Width, Height);
@@ -25,8 +27,6 @@ void OutOfMemory(int Width, int Height)
     }
     NotEnoughMemory(Width, Height);
 }
-
-}  // namespace
 
 void NotEnoughMemory(int Width, int Height)
 {
@@ -78,8 +78,8 @@ bool TSurface::Realize()
     if (W <= (INT_MAX - 31) / 32)
         FBits.reset(new (std::nothrow) TPixel[static_cast<std::size_t>(W * H)]);
     if (!FBits) {
-        OutOfMemory(static_cast<int>(std::min<long long>(W, INT_MAX)),
-                    static_cast<int>(std::min<long long>(H, INT_MAX)));
+        ReportOutOfMemory(static_cast<int>(std::min<long long>(W, INT_MAX)),
+                          static_cast<int>(std::min<long long>(H, INT_MAX)));
         return false;
     }
     FRealized = true;

@@ -24,6 +24,9 @@ using TOutOfMemoryHandler = std::function<void(int Width, int Height)>;
 TOutOfMemoryHandler SetOutOfMemoryHandler(TOutOfMemoryHandler Handler);
 // That one line, for a window of Width x Height device pixels, and the end.
 [[noreturn]] void NotEnoughMemory(int Width, int Height);
+// Pixels of Width x Height that cannot be had, told as a surface's are: to
+// the handler, or else with that one line.
+void ReportOutOfMemory(int Width, int Height);
 
 class TSurface {
 public:

@@ -13,6 +13,7 @@
 
 namespace {
 
+// The window system's own options follow, as this build takes them.
 const char Usage[] =
     "Usage: galdrix [OPTION]...\n"
     "Galdrix " GALDRIX_VERSION
@@ -29,37 +30,7 @@ const char Usage[] =
     "\n"
     "Options:\n"
     "  -h, --help        show this help and exit\n"
-    "      --version     show the version and exit\n"
-    "  -display NAME     the X display to use instead of $DISPLAY\n"
-    "  -platform NAME    the display system: xcb (X11) or wayland\n"
-    "The toolkit's other options (-name, -geometry, -style, ...) are accepted too.\n";
-
-// The toolkit's own options, which it takes out of the arguments itself;
-// Value: followed by a value ("-display :1"). A leading "--" counts as "-".
-struct TToolkitOption {
-    const char* Name;
-    bool Value;
-};
-constexpr TToolkitOption ToolkitOptions[] = {
-    {"platform", true},        {"platformpluginpath", true},
-    {"platformtheme", true},   {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true},
-    {"qwindowtitle", true},    {"reverse", false},
-    {"session", true},         {"display", true},
-    {"geometry", true},        {"name", true},
-    {"title", true},           {"icon", true},
-    {"visual", true},          {"cmap", false},
-    {"sync", false},           {"style", true},
-    {"stylesheet", true},      {"widgetcount", false},
-    {"nograb", false},         {"dograb", false},
-    {"qmljsdebugger", false},
-};
-
-// Also written as "-style=fusion".
-bool TakesJoinedValue(const std::string& Name)
-{
-    return Name == "style" || Name == "stylesheet" || Name == "qmljsdebugger";
-}
+    "      --version     show the version and exit\n";
 
 // Arguments are repeated escaped: a terminal must show them, not obey them.
 int Refuse(const std::string& What)
@@ -97,7 +68,7 @@ int CommandLine(int Argc, char** Argv, bool StdoutClosed)
         if (!Options)
             return Refuse("unexpected argument '" + EscapeText(Arg) + "'");
         if (Arg == "--help" || Arg == "-h") {
-            return Print(Usage, StdoutClosed);
+            return Print((std::string(Usage) + ToolkitOptionsUsage()).c_str(), StdoutClosed);
         }
         if (Arg == "--version") {
             return Print("galdrix " GALDRIX_VERSION "\n", StdoutClosed);
@@ -110,10 +81,10 @@ int CommandLine(int Argc, char** Argv, bool StdoutClosed)
         if (Joined)
             Name.resize(Equals);
         const TToolkitOption* Known = nullptr;
-        for (const TToolkitOption& O : ToolkitOptions)
+        for (const TToolkitOption& O : ToolkitOptions())
             if (Name == O.Name)
                 Known = &O;
-        if (!Known || (Joined && !TakesJoinedValue(Name)))
+        if (!Known || (Joined && !Known->Joined))
             return Refuse("unknown option '" + EscapeText(Arg) + "'");
         // An empty value (-platform '') would leave the toolkit guessing.
         if (Known->Value && !Joined && (++I >= Argc || !*Argv[I]))

@@ -1,9 +1,14 @@
-; The Windows installer: galdrix.exe under Program Files, a Start-menu entry
-; and an uninstaller; silent with /S. Built by package.sh with makensis,
-; which passes VERSION, EXE, LICENSE, README and OUT.
+; The Windows installer: galdrix.exe and its console companion galdrix.com
+; under Program Files, a Start-menu entry and an uninstaller; silent with /S,
+; another folder with /D=. Its pages are Spanish or English, as the system's
+; language is (English for any other). Built by package.sh with makensis,
+; which passes VERSION, EXE, COM, LICENSE, README, ICON and OUT; the files
+; keep their dates, which package.sh sets to the release's.
 Unicode true
 ; 64-bit only: the default 32-bit stub does not run under a 64-bit-only Wine.
 Target amd64-unicode
+!include "MUI2.nsh"
+!include "FileFunc.nsh"
 !include "x64.nsh"
 
 Name "Galdrix ${VERSION}"
@@ -14,18 +19,36 @@ RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Galdrix"
+!define PUBLISHER "Galdrix"
+!define COPYRIGHT "© 2026 the Galdrix developers"
 
-Page license
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
-LicenseData "${LICENSE}"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+; The first is the one for a system in neither language.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "SpanishInternational"
+
+; The installer's own version resource, in the game's language as the
+; game's is. VERSION is major.minor; Windows wants four numbers.
+VIProductVersion "${VERSION}.0.0"
+VIFileVersion "${VERSION}.0.0"
+VIAddVersionKey /LANG=${LANG_SPANISHINTERNATIONAL} "ProductName" "Galdrix"
+VIAddVersionKey /LANG=${LANG_SPANISHINTERNATIONAL} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_SPANISHINTERNATIONAL} "LegalCopyright" "${COPYRIGHT}"
+VIAddVersionKey /LANG=${LANG_SPANISHINTERNATIONAL} "FileDescription" "Instalación de Galdrix ${VERSION}"
+VIAddVersionKey /LANG=${LANG_SPANISHINTERNATIONAL} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_SPANISHINTERNATIONAL} "ProductVersion" "${VERSION}"
 
 Section "Galdrix"
   SetRegView 64
   SetOutPath "$INSTDIR"
   File "/oname=galdrix.exe" "${EXE}"
+  File "/oname=galdrix.com" "${COM}"
   File "/oname=LICENSE.txt" "${LICENSE}"
   File "/oname=README.txt" "${README}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -35,10 +58,15 @@ Section "Galdrix"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Galdrix"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\galdrix.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; What the folder holds now, uninstaller included, in KiB.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
 Section "Uninstall"
@@ -46,6 +74,7 @@ Section "Uninstall"
   SetShellVarContext all
   Delete "$SMPROGRAMS\Galdrix.lnk"
   Delete "$INSTDIR\galdrix.exe"
+  Delete "$INSTDIR\galdrix.com"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\uninstall.exe"

@@ -8,12 +8,32 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <cstdio>
+#include <mutex>
 #include <string>
 
 #include "ControlImpl.h"
 #include "QtSurface.h"
 
 namespace {
+
+// The toolkit may speak from any of its threads.
+std::mutex HeldMutex;
+std::string HeldWords;
+// While a widget's painter begins, on the thread that paints: the toolkit's
+// words about it wait for whether it could.
+thread_local bool PainterBeginning = false;
+
+void SayHeldWords()
+{
+    const std::lock_guard Lock(HeldMutex);
+    if (HeldWords.empty())
+        return;
+    std::fflush(stderr);
+    std::fputs(HeldWords.c_str(), stderr);
+    std::fflush(stderr);
+    HeldWords.clear();
+}
 
 TMouseButton ToButton(Qt::MouseButton Button)
 {
@@ -116,6 +136,19 @@ TControlWidget::TControlWidget(TControl& Control) : FControl(Control)
     setMouseTracking(false);
 }
 
+void HoldUntilPainted(const std::string& Line)
+{
+    const std::lock_guard Lock(HeldMutex);
+    HeldWords += Line;
+}
+
+bool HoldWhilePainterBegins(const std::string& Line)
+{
+    if (PainterBeginning)
+        HoldUntilPainted(Line);
+    return PainterBeginning;
+}
+
 void TControlWidget::paintEvent(QPaintEvent* Event)
 {
     (void)Event;
@@ -131,9 +164,25 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     const bool Uniform = Surface->IsUniform();
     if (Uniform ? PixelAlpha(Surface->UniformColor()) == 0 : !Surface->HasPixels())
         return;
+    PainterBeginning = true;
+    QPainter Painter(this);
+    PainterBeginning = false;
+    // A painter that cannot begin has no pixels to paint into: the window's,
+    // which the toolkit could not have. The game ends as when a surface's
+    // cannot be had, with the one line, before every other control's
+    // painter complains in turn and before the toolkit's words on it.
+    if (!Painter.isActive()) {
+        {
+            const std::lock_guard Lock(HeldMutex);
+            HeldWords.clear();
+        }
+        const qreal Ratio = devicePixelRatio();
+        ReportOutOfMemory(qRound(window()->width() * Ratio), qRound(window()->height() * Ratio));
+        return;
+    }
+    SayHeldWords();
     // The surface already holds device pixels; should the screen be denser
     // still, every pixel becomes a crisp square rather than a blur.
-    QPainter Painter(this);
     Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // A compositor that cannot cut a window to its shape (Wayland) still
     // shows what lies behind where nothing is drawn; the X server cuts it

@@ -29,6 +29,16 @@ private:
     bool FPressed = false;
 };
 
+// The toolkit's word that the display could not give a window its pixels
+// for lack of memory waits for the next paint of a control: a painter that
+// cannot begin there ends the game with the one line that says so
+// (ReportOutOfMemory), and the toolkit's words go unsaid; one that begins
+// lets them follow. Line is written as it is.
+void HoldUntilPainted(const std::string& Line);
+// The same for what the toolkit says while a control's painter begins;
+// false when no painter is beginning, and Line is not taken.
+bool HoldWhilePainterBegins(const std::string& Line);
+
 // The control a widget shows, if it is one of ours.
 TControl* ControlOfWidget(QWidget* Widget);
 // The widget that shows a control; null once it is gone.

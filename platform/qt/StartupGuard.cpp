@@ -6,10 +6,12 @@
 
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
+#include "ControlWidget.h"
 #include "Startup.h"
 #include "SysUtils.h"
 
@@ -97,10 +99,25 @@ void RefuseWithoutThreads(const QString& Text)
     Quit(1, "cannot start a thread (" + EscapeText(Why.toStdString()) + ")" + (Limits.empty() ? "" : "; " + Limits));
 }
 
+// The X server could not give a window its pixels (the shared memory the
+// toolkit draws into) for lack of memory: the toolkit may still find them
+// in its own memory, and the window's next paint tells.
+bool AboutMissingPixels(const QMessageLogContext& Context, const QString& Text)
+{
+    return Context.category && std::strcmp(Context.category, "qt.qpa.xcb") == 0 &&
+           Text.contains(QStringLiteral("(%1: ").arg(ENOMEM));
+}
+
 void Running(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
     RefuseWithoutThreads(Text);
-    Say(Formatted(Type, Context, Text));
+    const std::string Line = Formatted(Type, Context, Text);
+    if (AboutMissingPixels(Context, Text)) {
+        HoldUntilPainted("galdrix: " + Line + "\n");
+        return;
+    }
+    if (!HoldWhilePainterBegins("galdrix: " + Line + "\n"))
+        Say(Line);
 }
 
 void WriteHeld() { WriteAll(HeldText, HeldLength); }

@@ -191,5 +191,12 @@ void Box(Handle Owner, const std::string& Text, const std::string& Title, bool I
 // are taken from the console the program was started from, or else from the
 // null device. Returns which were missing (bit N for descriptor N).
 int OpenStandardStreams();
+// The console's way into the game (galdrix.com, a console program that cmd
+// prefers to galdrix.exe): starts the program of the same name with ".exe"
+// beside it with the same arguments and standard streams, waits for it and
+// returns its exit status, so that a console shows its output before the
+// prompt comes back and gets its status. 1 with a line on standard error
+// when it cannot be started.
+int RunGameFromConsole();
 
 }  // namespace Sys

@@ -84,15 +84,22 @@ expect() {
 
 # Pixels that cannot be had. The game starts in about 105 MB of address
 # space and needs some 115 MB more for its pictures at eight times the size:
-# 150 MB lets it start and not draw. Under the sanitizers `ulimit -v` stops
-# the run-time itself, so their allocator is capped instead: it returns null
-# for anything over 20 MB, as the kernel would past the limit.
+# 150 MB lets it start and not draw its own pictures; at 125 MB and 110 MB
+# the toolkit cannot have the window's pixels first (the X server's shared
+# memory, then its own), and every painter would complain before the
+# pictures ran short. Either way the one line is all the player sees. Under
+# the sanitizers `ulimit -v` stops the run-time itself, so their allocator is
+# capped instead: it returns null for anything over 20 MB, as the kernel
+# would past the limit.
 if [ -n "$sanitize" ]; then
   run - ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=20 QT_SCALE_FACTOR=8 --
+  expect "a failed allocation" 1 "galdrix: not enough memory for a 3472 × 3264 window"
 else
-  run "-v 150000" QT_SCALE_FACTOR=8 --
+  for kb in 110000 125000 150000; do
+    run "-v $kb" QT_SCALE_FACTOR=8 --
+    expect "a failed allocation at ulimit -v $kb" 1 "galdrix: not enough memory for a 3472 × 3264 window"
+  done
 fi
-expect "a failed allocation" 1 "galdrix: not enough memory for a 3472 × 3264 window"
 
 # Memory that runs out after the start, while the window is drawn: short of
 # it the toolkit's painter faults rather than fails. Across the limits where
