@@ -16,13 +16,23 @@
 
 namespace {
 
+void TrimHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 class TBurstWatch final : public QObject {
 public:
     TBurstWatch()
     {
         FQuiet.setSingleShot(true);
-        FQuiet.setInterval(QuietMs);
-        connect(&FQuiet, &QTimer::timeout, this, [this] { QuietCheck(); });
+        FQuiet.setInterval(TBurstRule::QuietMs);
+        connect(&FQuiet, &QTimer::timeout, this, [this] {
+            if (FRule.Check())
+                FQuiet.start();
+        });
     }
 
 protected:
@@ -36,7 +46,7 @@ protected:
             // Counted once, as the window receives it, not again for every
             // widget it is passed on to.
             if (!Watched->isWidgetType()) {
-                ++FSinceCheck;
+                FRule.Input();
                 if (!FQuiet.isActive())
                     FQuiet.start();
             }
@@ -47,33 +57,25 @@ protected:
     }
 
 private:
-    // Input still coming waits for the next check; a long burst that has
-    // ended gives its memory back. A player's few keys a second only add up,
-    // so that a long game gives back now and then what it took.
-    void QuietCheck()
-    {
-        if (FSinceCheck > 0) {
-            FSinceBurst += FSinceCheck;
-            FSinceCheck = 0;
-            FQuiet.start();
-            return;
-        }
-        if (FSinceBurst < BurstEvents)
-            return;
-        FSinceBurst = 0;
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
-    }
-
-    static constexpr int QuietMs = 1000;
-    static constexpr long BurstEvents = 1000;
+    TBurstRule FRule{TrimHeap};
     QTimer FQuiet;
-    long FSinceCheck = 0;
-    long FSinceBurst = 0;
 };
 
 }  // namespace
+
+bool TBurstRule::Check()
+{
+    if (FSinceCheck > 0) {
+        FSinceBurst += FSinceCheck;
+        FSinceCheck = 0;
+        return true;
+    }
+    if (FSinceBurst < BurstEvents)
+        return false;
+    FSinceBurst = 0;
+    FTrim();
+    return false;
+}
 
 void SettleAllocator()
 {

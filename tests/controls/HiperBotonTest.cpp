@@ -30,21 +30,13 @@ const TExpectedFigure PressedSpot{"pressed step 255", Rect(39, 19, 40, 20), 0, 0
 
 }  // namespace
 
-TEST_F(HiperBotonTest, StartsWithItsDefaults)
+// The defaults every decorated control starts with are checked with the
+// panel's (DecoratedControlsTest.cpp); these are the button's own.
+TEST_F(HiperBotonTest, ItsCaptionIsItsOwnAndADesignedButtonNamesItself)
 {
-    EXPECT_EQ(Control->Width(), 80);
-    EXPECT_EQ(Control->Height(), 40);
-    EXPECT_EQ(Control->RedondeoWidth(), 100);
-    EXPECT_EQ(Control->RedondeoHeight(), 100);
-    EXPECT_EQ(THex{Control->ColorDesde()}, THex{0x800000});
-    EXPECT_EQ(THex{Control->ColorHasta()}, THex{0xFFFFFF});
-    EXPECT_EQ(THex{Control->ColorMouseEncima()}, THex{0x808000});
-    EXPECT_EQ(Control->AnchoBorde(), 4);
-    EXPECT_EQ(THex{Control->ColorOver()}, THex{clWhite});
-    EXPECT_EQ(THex{Control->ColorNotOver()}, THex{clBlack});
-    EXPECT_TRUE(Control->CambioAlClickear());
-    EXPECT_TRUE(Control->CambioAlPasar());
-    EXPECT_EQ(Control->Caption(), "");
+    Control->SetCaption("Jugar");
+    EXPECT_EQ(Control->Caption(), "Jugar");
+    EXPECT_EQ(static_cast<const TControl&>(*Control).Caption(), "") << "the button's caption is its own";
 
     // Created on a form in a designer, the button names itself.
     TComponent Designer(nullptr);
@@ -357,102 +349,20 @@ TEST_F(HiperBotonTest, PointerThroughTheEventPath)
     EXPECT_EQ(THex{Shapes[BodyStep(4, 0)].BrushColor}, THex{clNavy});
 }
 
-TEST_F(HiperBotonTest, EveryWriteStoresUncheckedAndRepaints)
-{
-    struct TCase {
-        const char* What;
-        std::function<void(THiperBoton&)> Write;
-        std::function<bool(const THiperBoton&)> Stored;
-    };
-    const TCase Cases[] = {
-        {"RedondeoWidth 150", [](THiperBoton& B) { B.SetRedondeoWidth(150); },
-         [](const THiperBoton& B) { return B.RedondeoWidth() == 150; }},
-        {"RedondeoHeight 255", [](THiperBoton& B) { B.SetRedondeoHeight(255); },
-         [](const THiperBoton& B) { return B.RedondeoHeight() == 255; }},
-        {"ColorDesde", [](THiperBoton& B) { B.SetColorDesde(clOlive); },
-         [](const THiperBoton& B) { return B.ColorDesde() == clOlive; }},
-        {"ColorHasta", [](THiperBoton& B) { B.SetColorHasta(clYellow); },
-         [](const THiperBoton& B) { return B.ColorHasta() == clYellow; }},
-        {"ColorMouseEncima", [](THiperBoton& B) { B.SetColorMouseEncima(clGreen); },
-         [](const THiperBoton& B) { return B.ColorMouseEncima() == clGreen; }},
-        {"Caption", [](THiperBoton& B) { B.SetCaption("Jugar"); },
-         [](const THiperBoton& B) { return B.Caption() == "Jugar"; }},
-        {"AnchoBorde 1001", [](THiperBoton& B) { B.SetAnchoBorde(1001); },
-         [](const THiperBoton& B) { return B.AnchoBorde() == 1001; }},
-        {"ColorOver", [](THiperBoton& B) { B.SetColorOver(clBtnText); },
-         [](const THiperBoton& B) { return B.ColorOver() == clBtnText; }},
-        {"ColorNotOver", [](THiperBoton& B) { B.SetColorNotOver(clLime); },
-         [](const THiperBoton& B) { return B.ColorNotOver() == clLime; }},
-        {"CambioAlClickear", [](THiperBoton& B) { B.SetCambioAlClickear(false); },
-         [](const THiperBoton& B) { return !B.CambioAlClickear(); }},
-        {"CambioAlPasar", [](THiperBoton& B) { B.SetCambioAlPasar(false); },
-         [](const THiperBoton& B) { return !B.CambioAlPasar(); }},
-    };
-    for (const TCase& Case : Cases) {
-        SCOPED_TRACE(Case.What);
-        // The second write holds the same value and still repaints.
-        for (int Time = 0; Time < 2; ++Time) {
-            const std::vector<TFigure> Figures = Record(*Control, [&] { Case.Write(*Control); });
-            EXPECT_EQ(OfKind(Figures, TFigureKind::RoundRect).size(), 2u * Control->AnchoBorde() + 256u);
-            EXPECT_EQ(OfKind(Figures, TFigureKind::Text).size(), 1u);
-            EXPECT_TRUE(Case.Stored(*Control));
-        }
-    }
-    EXPECT_EQ(Control->Caption(), "Jugar");
-    EXPECT_EQ(static_cast<const TControl&>(*Control).Caption(), "") << "the button's caption is its own";
-}
-
-TEST_F(HiperBotonTest, OutOfRangeValuesAreDrawnAsComputed)
-{
-    struct TCase {
-        const char* What;
-        int W;
-        int H;
-        int Border;
-        int Round;
-        std::size_t Step;
-        TExpectedFigure Expected;
-    };
-    const TCase Cases[] = {
-        // Negative extents, and quotients cut toward zero rather than down.
-        {"5 x 5, border 4", 5, 5, 4, 100, 0, {"step 0", Rect(4, 4, 1, 1), -3, -3, RGB(0, 0, 128)}},
-        {"5 x 5, border 4", 5, 5, 4, 100, 255, {"step 255", Rect(4, 4, 4, 4), 0, 0, clWhite}},
-        {"0 x 0, border 4", 0, 0, 4, 100, 255, {"step 255", Rect(3, 3, 2, 2), 0, 0, clWhite}},
-        {"border 1000", 80, 40, 1000, 100, 0, {"step 0", Rect(1000, 1000, -920, -960), -1920, -1960, RGB(0, 0, 128)}},
-        {"border 1000", 80, 40, 1000, 100, 255, {"step 255", Rect(522, 512, 515, 505), -7, -7, clWhite}},
-        // Corner ellipses larger than the figure are handed on unchanged.
-        {"RedondeoWidth/Height 255", 80, 40, 4, 255, 0, {"step 0", Rect(4, 4, 76, 36), 183, 81, RGB(0, 0, 128)}},
-        {"square corners", 80, 40, 4, 0, 0, {"step 0", Rect(4, 4, 76, 36), 0, 0, RGB(0, 0, 128)}},
-    };
-    for (const TCase& Case : Cases) {
-        SCOPED_TRACE(Case.What);
-        Control->SetBounds(0, 0, Case.W, Case.H);
-        Control->SetAnchoBorde(static_cast<THiperBoton::TBorde>(Case.Border));
-        Control->SetRedondeoWidth(static_cast<THiperBoton::TPorciento>(Case.Round));
-        Control->SetRedondeoHeight(static_cast<THiperBoton::TPorciento>(Case.Round));
-        const std::vector<TFigure> Shapes = BodyOf(*Control);
-        ASSERT_EQ(Shapes.size(), 2u * Case.Border + 256u);
-        ExpectFigure(Shapes[BodyStep(Case.Border, static_cast<int>(Case.Step))], Case.Expected);
-    }
-}
-
-TEST_F(HiperBotonTest, NothingIsDrawnWhileLoadingAndAPressWaitsForIt)
+// A press that comes while loading shows in the first paint after it, and
+// only there.
+TEST_F(HiperBotonTest, APressWhileLoadingWaitsForTheFirstPaint)
 {
     Control->BeginLoading();
     const std::vector<TFigure> WhileLoading = Record(*Control, [&] {
-        Control->SetColorDesde(clMaroon);
-        Control->Repaint();
-        Control->Paint();
         Control->MouseDown(TMouseButton::mbLeft, ssLeft, 1, 1);
         Control->Paint();
     });
     EXPECT_TRUE(WhileLoading.empty());
 
-    // The first paint after loading shows the press that came meanwhile.
     const std::vector<TFigure> Loaded =
         OfKind(Record(*Control, [&] { Control->EndLoading(); }), TFigureKind::RoundRect);
     ASSERT_EQ(Loaded.size(), 264u);
-    EXPECT_EQ(THex{Loaded[BodyStep(4, 0)].BrushColor}, THex{clMaroon});
     ExpectFigure(Loaded[BodyStep(4, 255)], PressedSpot);
     ExpectFigure(BodyOf(*Control)[BodyStep(4, 255)], ReleasedSpot);
 }

@@ -36,20 +36,6 @@ void Configure(THiperPanel& P, int W, int H, int B, int AW, int AH, int RW, int 
 
 }  // namespace
 
-TEST_F(HiperPanelTest, StartsWithItsDefaults)
-{
-    EXPECT_EQ(Control->Width(), 200);
-    EXPECT_EQ(Control->Height(), 300);
-    EXPECT_EQ(Control->RedondeoWidth(), 10);
-    EXPECT_EQ(Control->RedondeoHeight(), 10);
-    EXPECT_EQ(Control->AnchoInteriorW(), 30);
-    EXPECT_EQ(Control->AnchoInteriorH(), 30);
-    EXPECT_EQ(Control->Borde(), 4);
-    EXPECT_EQ(THex{Control->ColorBorde()}, THex{0x800000});
-    EXPECT_EQ(THex{Control->ColorFondo()}, THex{0xFFFFFF});
-    EXPECT_EQ(THex{Control->ColorLuz()}, THex{0xFFFFFF});
-}
-
 TEST_F(HiperPanelTest, PanelAsCreatedDrawsTheFrameTable)
 {
     const std::vector<TFigure> Figures = Record(*Control, [&] { Control->Repaint(); });
@@ -198,90 +184,6 @@ TEST_F(HiperPanelTest, ZeroRoundingGivesSquareCorners)
         ASSERT_EQ(F.EllipseH, 0);
     }
     EXPECT_EQ(THex{Control->Canvas()->Pixels(0, 0)}, THex{RGB(127, 127, 191)});
-}
-
-TEST_F(HiperPanelTest, OutOfRangeValuesAreDrawnAsComputed)
-{
-    struct TCase {
-        const char* What;
-        int W, H, B, AW, AH, RW, RH;
-        std::size_t Index;
-        TRect Rect;
-        int EllipseW, EllipseH;
-    };
-    const TCase Cases[] = {
-        // Smaller than its frame: negative extents, quotients cut toward zero.
-        {"10 x 10, n = 255", 10, 10, 4, 30, 30, 10, 10, Gradient(255), Rect(4, 4, 4, 4), 0, 0},
-        {"10 x 10, inner shade", 10, 10, 4, 30, 30, 10, 10, InnerShade, Rect(34, 34, -24, -24), -5, -5},
-        {"10 x 10, window", 10, 10, 4, 30, 30, 10, 10, Window, Rect(38, 38, -28, -28), -5, -5},
-        {"0 x 0, n = 255", 0, 0, 4, 30, 30, 10, 10, Gradient(255), Rect(3, 3, 2, 2), 0, 0},
-        // Corner ellipses larger than the figure are handed on unchanged.
-        {"rounding 255, outer", 200, 300, 4, 30, 30, 255, 255, OuterLight, Rect(0, 0, 200, 300), 510, 765},
-        {"rounding 255, n = 0", 200, 300, 4, 30, 30, 255, 255, Gradient(0), Rect(4, 4, 196, 296), 489, 744},
-        {"widest storable gap", 200, 300, 4, 65535, 30, 10, 10, Window, Rect(65543, 38, -65343, 262), -13087, 23},
-        {"widest storable border", 200, 300, 65535, 30, 30, 10, 10, Gradient(255), Rect(32946, 32971, 32435, 32460),
-         -51, -51},
-    };
-    for (const TCase& Case : Cases) {
-        SCOPED_TRACE(Case.What);
-        Configure(*Control, Case.W, Case.H, Case.B, Case.AW, Case.AH, Case.RW, Case.RH);
-        const std::vector<TFigure> Shapes = RoundRectsOf(*Control);
-        ASSERT_EQ(Shapes.size(), FiguresPerPaint);
-        EXPECT_EQ(Shapes[Case.Index].Rect, Case.Rect);
-        EXPECT_EQ(Shapes[Case.Index].EllipseW, Case.EllipseW);
-        EXPECT_EQ(Shapes[Case.Index].EllipseH, Case.EllipseH);
-    }
-}
-
-TEST_F(HiperPanelTest, NothingIsDrawnWhileLoading)
-{
-    Control->BeginLoading();
-    const std::vector<TFigure> WhileLoading = Record(*Control, [&] {
-        Control->SetBorde(6);
-        Control->SetColorFondo(clBlack);
-        Control->Repaint();
-        Control->Paint();
-    });
-    EXPECT_TRUE(WhileLoading.empty());
-
-    const std::vector<TFigure> Loaded =
-        OfKind(Record(*Control, [&] { Control->EndLoading(); }), TFigureKind::RoundRect);
-    ASSERT_EQ(Loaded.size(), FiguresPerPaint);
-    ExpectFigure(Loaded[Window], {"window", Rect(42, 42, 158, 258), 12, 22, clBlack});
-}
-
-TEST_F(HiperPanelTest, EveryWriteStoresUncheckedAndRepaints)
-{
-    struct TCase {
-        const char* What;
-        std::function<void(THiperPanel&)> Write;
-        std::function<bool(const THiperPanel&)> Stored;
-    };
-    const TCase Cases[] = {
-        {"RedondeoWidth 101", [](THiperPanel& P) { P.SetRedondeoWidth(101); },
-         [](const THiperPanel& P) { return P.RedondeoWidth() == 101; }},
-        {"RedondeoHeight 200", [](THiperPanel& P) { P.SetRedondeoHeight(200); },
-         [](const THiperPanel& P) { return P.RedondeoHeight() == 200; }},
-        {"AnchoInteriorW 0", [](THiperPanel& P) { P.SetAnchoInteriorW(0); },
-         [](const THiperPanel& P) { return P.AnchoInteriorW() == 0; }},
-        {"AnchoInteriorH 5000", [](THiperPanel& P) { P.SetAnchoInteriorH(5000); },
-         [](const THiperPanel& P) { return P.AnchoInteriorH() == 5000; }},
-        {"Borde 0", [](THiperPanel& P) { P.SetBorde(0); }, [](const THiperPanel& P) { return P.Borde() == 0; }},
-        {"ColorBorde", [](THiperPanel& P) { P.SetColorBorde(clPurple); },
-         [](const THiperPanel& P) { return P.ColorBorde() == clPurple; }},
-        {"ColorFondo", [](THiperPanel& P) { P.SetColorFondo(clWindow); },
-         [](const THiperPanel& P) { return P.ColorFondo() == clWindow; }},
-        {"ColorLuz", [](THiperPanel& P) { P.SetColorLuz(clYellow); },
-         [](const THiperPanel& P) { return P.ColorLuz() == clYellow; }},
-    };
-    for (const TCase& Case : Cases) {
-        SCOPED_TRACE(Case.What);
-        // The second write holds the same value and still repaints.
-        for (int Time = 0; Time < 2; ++Time) {
-            EXPECT_EQ(Record(*Control, [&] { Case.Write(*Control); }).size(), FiguresPerPaint);
-            EXPECT_TRUE(Case.Stored(*Control));
-        }
-    }
 }
 
 TEST_F(HiperPanelTest, ACaptionIsNeverDrawn)

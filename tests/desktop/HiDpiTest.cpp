@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ControlWidget.h"
+#include "Layout.h"
 #include "QtSurface.h"
 #include "TestSupport.h"
 #include "Unit1.h"
@@ -128,8 +129,10 @@ TEST(HiDpi, MainWindowIsTwiceAsLargeAndCrispOutsideItsTexts)
     }
     TForm1& F = *Form1;
     QWidget* Widget = WidgetOf(F);
-    EXPECT_EQ(F.Width(), 434);
-    EXPECT_EQ(F.Height(), 408);
+    const int W = Layout::WindowWidth;
+    const int H = Layout::WindowHeight;
+    EXPECT_EQ(F.Width(), W) << "the window's width in logical pixels";
+    EXPECT_EQ(F.Height(), H) << "the window's height in logical pixels";
 
     // Repaint everything while recording where text goes, in window coordinates.
     struct TRecorded {
@@ -161,11 +164,12 @@ TEST(HiDpi, MainWindowIsTwiceAsLargeAndCrispOutsideItsTexts)
     ASSERT_GE(Texts.size(), 12u);  // every caption and label of the window
 
     const QImage Image = Widget->grab().toImage();
-    ASSERT_EQ(Image.size(), QSize(868, 816));
+    ASSERT_EQ(Image.width(), 2 * W) << "the picture's width at twice the density";
+    ASSERT_EQ(Image.height(), 2 * H) << "the picture's height at twice the density";
     int Finer = 0;
-    TRect Bounds = Rect(434, 408, 0, 0);
-    for (int Y = 0; Y < 408; ++Y) {
-        for (int X = 0; X < 434; ++X) {
+    TRect Bounds = Rect(W, H, 0, 0);
+    for (int Y = 0; Y < H; ++Y) {
+        for (int X = 0; X < W; ++X) {
             bool InText = false;
             for (const TRect& T : Texts)
                 InText = InText || (X >= T.Left && X < T.Right && Y >= T.Top && Y < T.Bottom);

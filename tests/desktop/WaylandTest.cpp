@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "ControlWidget.h"
+#include "Layout.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -60,7 +61,9 @@ TEST(Wayland, MainWindowIsAFramelessToplevelNamedAfterTheLauncher)
     EXPECT_EQ(Count(Log, R"(xdg_toplevel@\d+\.set_title\("Galdrix )" +
                              std::regex_replace(std::string(GALDRIX_VERSION), std::regex(R"(\.)"), R"(\.)") + R"("\))"),
               1);
-    EXPECT_EQ(Count(Log, R"(xdg_toplevel@\d+\.set_(min|max)_size\(434, 408\))"), 2);
+    const std::string Size = std::to_string(Layout::WindowWidth) + ", " + std::to_string(Layout::WindowHeight);
+    EXPECT_EQ(Count(Log, R"(xdg_toplevel@\d+\.set_(min|max)_size\()" + Size + R"(\))"), 2)
+        << "the window's fixed size, " << Size << ", as its smallest and largest";
     // The shape goes to the compositor as the input region: presses outside
     // it reach whatever lies behind the window.
     EXPECT_EQ(Count(Log, R"(wl_surface@\d+\.set_input_region\(wl_region@\d+\))"), 1);

@@ -26,6 +26,7 @@ done
 
 x_name=monitors-change
 . "$(dirname "$0")/../xserver.sh"
+. "$(dirname "$0")/layout.sh"
 x_start 2048x768
 x_desktop 2048x768
 fail() { x_fail "$*"; }
@@ -141,7 +142,7 @@ grabbed_at() {
   local X Y WIDTH HEIGHT
   x_geometry "$1"
   x_last="at $X,$Y, ${WIDTH}x$HEIGHT"
-  (($2 >= X && $2 < X + WIDTH && $3 >= Y && $3 < Y + HEIGHT * 31 / 408))
+  (($2 >= X && $2 < X + WIDTH && $3 >= Y && $3 < Y + HEIGHT * 31 / WINDOW_H))
 }
 
 # The shape's bounding box as xwininfo -shape gives it: "WxH".
@@ -184,7 +185,7 @@ cut_at() {
 across_scales() {
   local X Y WIDTH HEIGHT
   launch 500 QT_SCREEN_SCALE_FACTORS='L=1;R=2'
-  x_wait_size "$main" 434 408
+  x_wait_size "$main" "$WINDOW_W" "$WINDOW_H"
   x_wait_until "the game's 1x shape" shaped_as "$main" 433x405
   x_geometry "$main"
   # Onto R, and back onto L: the window's centre crosses the seam.
@@ -196,9 +197,9 @@ across_scales() {
   ok
   x_geometry "$main"
   drag_to "$main" $((X + 200)) $((Y + 30)) 300 30
-  x_wait_size "$main" 434 408
+  x_wait_size "$main" "$WINDOW_W" "$WINDOW_H"
   x_wait_until "the game's 1x shape again" shaped_as "$main" 433x405
-  x_wait_until "the game's 1x size hints again" hinted "$main" 434 408
+  x_wait_until "the game's 1x size hints again" hinted "$main" "$WINDOW_W" "$WINDOW_H"
   cut_at "$main" 1
   ok
   quit

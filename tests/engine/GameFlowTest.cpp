@@ -33,8 +33,11 @@ TEST_F(GameFlowTest, FullRowsAreRemovedInOnePassWithOneEvent)
         std::vector<std::string> Bottom;  // the lowest rows, top to bottom, before the landing
         int Lines;
         std::vector<std::string> After;  // the same rows after it
+        int Shift = 0;  // columns the Stick is moved right of 7 (left when negative)
     };
-    // A vertical Stick falls into column 7 onto the highest block there.
+    // A vertical Stick falls into column 7 + Shift onto the highest block there.
+    // The edge columns matter: a row whose last or first cell is the one
+    // filled must count as full.
     const Case Cases[] = {
         {"four full rows under a partial one",
          {"#.#.........", "######.#####", "######.#####", "######.#####", "######.#####"},
@@ -45,6 +48,16 @@ TEST_F(GameFlowTest, FullRowsAreRemovedInOnePassWithOneEvent)
          2,
          {"............", "............", "......#.....", ".###########"}},
         {"no full row", {"......######", "#####.#####."}, 0, {"......######", "#####.#####."}},
+        {"rows open only in the last column, one below where the Stick stops",
+         {"###########.", "###########.", "#.##########", "###########."},
+         2,
+         {"...........#", "...........#", "#.##########", "###########."},
+         5},
+        {"rows open only in the first column, one below where the Stick stops",
+         {".###########", ".###########", "#.##########", ".###########"},
+         2,
+         {"#...........", "#...........", "#.##########", ".###########"},
+         -6},
     };
     D.SetRows(20);
     for (const Case& C : Cases) {
@@ -53,6 +66,10 @@ TEST_F(GameFlowTest, FullRowsAreRemovedInOnePassWithOneEvent)
         const int First = 20 - static_cast<int>(C.Bottom.size()) + 1;
         for (std::size_t I = 0; I < C.Bottom.size(); ++I)
             FillRow(First + static_cast<int>(I), C.Bottom[I]);
+        for (int I = 0; I < C.Shift; ++I)
+            ASSERT_TRUE(D.MoveRight());
+        for (int I = 0; I > C.Shift; --I)
+            ASSERT_TRUE(D.MoveLeft());
         LogEvents();
         Log.clear();
         D.Drop();

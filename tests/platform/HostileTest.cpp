@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 
 #include <string>
@@ -105,6 +107,15 @@ void ShowAndDismiss(TModalInfo& Seen)
     ShowMessage("El juego ha terminado");
 }
 
+// What the closed boxes left to the event loop done: the events they posted
+// handled and the objects they left for deletion deleted.
+void Settle()
+{
+    Application->ProcessMessages();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Application->ProcessMessages();
+}
+
 TEST(ShowMessage, ABoxLeavesNothingBehind)
 {
     // Buttons carry icons, and the toolkit caches them, only where the
@@ -119,11 +130,11 @@ TEST(ShowMessage, ABoxLeavesNothingBehind)
     // The toolkit's own caches settle over the first couple of hundred boxes.
     for (int I = 0; I < 200; ++I)
         ShowAndDismiss(Seen);
-    Application->ProcessMessages(20);
+    Settle();
     const std::size_t Before = mallinfo2().uordblks;
     for (int I = 0; I < 300; ++I)
         ShowAndDismiss(Seen);
-    Application->ProcessMessages(20);
+    Settle();
     const std::size_t After = mallinfo2().uordblks;
     // With an icon loaded anew for each box, three hundred boxes kept about
     // 600 kB. Without, the heap still moves by some tens of kB on X11 as the

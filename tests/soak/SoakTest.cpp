@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <deque>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -40,6 +41,42 @@ const std::string EndMessage = "El juego ha terminado";
 const std::string WinMessage = "Enhorabuena, eres el mejor";
 
 enum class TStep { Jugar, Tick, Key, ColorWrite, SizeWrite, Nudge };
+
+// The points of one removal, by the empty rows left above the stack (0 to 16,
+// the well's height) and the rows removed at once (1 to 4).
+constexpr int Awards[17][4] = {
+    {4, 9, 14, 19},   {5, 10, 15, 20},  {6, 11, 16, 21},  {7, 12, 17, 22},  {8, 13, 18, 23},  {9, 14, 19, 24},
+    {10, 15, 20, 25}, {11, 16, 21, 26}, {12, 17, 22, 27}, {13, 18, 23, 28}, {14, 19, 24, 29}, {15, 20, 25, 30},
+    {16, 21, 26, 31}, {17, 22, 27, 32}, {18, 23, 28, 33}, {19, 24, 29, 34}, {20, 25, 30, 35},
+};
+
+// What reaching each level brings. Past the win the period is negative: the
+// timer holds it read back unsigned, and the level is won again.
+struct TLevel {
+    int SpeedBase;
+    std::uint32_t Interval;
+    int PieceLines;
+    bool Wins;
+};
+constexpr TLevel Levels[] = {
+    {0, 1000, 7, false},  // 1, set by the start
+    {0, 800, 7, false},  // 2
+    {0, 600, 7, false},  // 3
+    {0, 400, 7, false},  // 4
+    {0, 200, 7, false},  // 5
+    {1200, 1200, 10, false},  // 6, three more shapes
+    {1200, 1000, 10, false},  // 7
+    {1200, 800, 10, false},  // 8
+    {1200, 600, 10, false},  // 9
+    {1200, 400, 10, false},  // 10
+    {1200, 200, 10, false},  // 11
+    {1200, 0, 10, true},  // 12, the win
+    {1200, 4294967096u, 10, true},  // 13, -200 read back unsigned
+    {1200, 4294966896u, 10, true},  // 14, -400
+    {1200, 4294966696u, 10, true},  // 15, -600
+    {1200, 4294966496u, 10, true},  // 16, -800
+};
+constexpr int LevelsKnown = static_cast<int>(std::size(Levels));
 
 // One event as the well raised it; Depth 1 is inside an OnLineFull handler.
 struct TEvent {
@@ -222,7 +259,13 @@ protected:
     void Score(int Lines)
     {
         TModel& M = Model;
-        const int Award = Form1->Drommel1->EmptyTopRows() + 5 * Lines - 1;
+        const int Above = Form1->Drommel1->EmptyTopRows();
+        if (Above < 0 || Above > 16 || Lines < 1 || Lines > 4) {
+            ModelFault = "a removal of " + IntToStr(Lines) + " rows under " + IntToStr(Above) +
+                         " empty ones is beyond the award table";
+            return;
+        }
+        const int Award = Awards[Above][Lines - 1];
         M.LevelLines += Lines;
         M.GameLines += Lines;
         M.LevelPoints += Award;
@@ -236,15 +279,17 @@ protected:
         M.TimerOn = false;
         ++M.Level;
         Stats.TopLevel = std::max(Stats.TopLevel, M.Level);
-        if (M.Level == 6) {
-            M.SpeedBase = 1200;
-            M.PieceLines += 3;
+        if (M.Level > LevelsKnown) {
+            ModelFault = "level " + IntToStr(M.Level) + " is beyond the level table";
+            return;
         }
-        const int Period = 1200 - 200 * M.Level + M.SpeedBase;
-        M.Interval = static_cast<std::uint32_t>(Period);
+        const TLevel& Reached = Levels[M.Level - 1];
+        M.SpeedBase = Reached.SpeedBase;
+        M.PieceLines = Reached.PieceLines;
+        M.Interval = Reached.Interval;
         M.LevelLines = 0;
         M.LevelPoints = 0;
-        if (Period < 200) {
+        if (Reached.Wins) {
             ++Stats.Wins;
             M.Messages.push_back(WinMessage);
             M.NewGames.push_back(0);
@@ -267,6 +312,7 @@ protected:
         TimerAtMessage.clear();
         Model.Messages.clear();
         Model.NewGames.clear();
+        ModelFault.clear();
         ++Stats.Steps;
         switch (Kind) {
         case TStep::Jugar:
@@ -296,13 +342,20 @@ protected:
             if (!D.Playing())
                 break;
             ++Stats.SizeWrites;
-            const int W = D.Width();
-            const int H = D.Height();
-            D.SetRows(static_cast<std::uint8_t>(Random(256)));
-            D.SetColumns(static_cast<std::uint8_t>(Random(256)));
-            D.SetBlockSize(static_cast<std::uint8_t>(Random(256)));
-            if (D.Rows() != 16 || D.Columns() != 12 || D.BlockSize() != Block || D.Width() != W || D.Height() != H)
-                return "a size write took effect during a game";
+            const int Before[] = {D.Rows(), D.Columns(), D.BlockSize(), D.Width(), D.Height()};
+            const int Rows = Random(256);
+            const int Columns = Random(256);
+            const int BlockSize = Random(256);
+            D.SetRows(static_cast<std::uint8_t>(Rows));
+            D.SetColumns(static_cast<std::uint8_t>(Columns));
+            D.SetBlockSize(static_cast<std::uint8_t>(BlockSize));
+            const int After[] = {D.Rows(), D.Columns(), D.BlockSize(), D.Width(), D.Height()};
+            static constexpr const char* Names[] = {"Rows", "Columns", "BlockSize", "Width", "Height"};
+            for (std::size_t I = 0; I < std::size(Names); ++I)
+                if (After[I] != Before[I])
+                    return "writing Rows " + IntToStr(Rows) + ", Columns " + IntToStr(Columns) + ", BlockSize " +
+                           IntToStr(BlockSize) + " during a game changed " + Names[I] + " from " + IntToStr(Before[I]) +
+                           " to " + IntToStr(After[I]);
             break;
         }
         case TStep::Nudge:
@@ -312,6 +365,8 @@ protected:
         }
         if (!Escaped.empty())
             return "an exception escaped a handler: " + Escaped.front();
+        if (!ModelFault.empty())
+            return ModelFault;
         if (std::string Fault = EventFault(Kind, Key); !Fault.empty())
             return Fault;
         // Cells are written by landings and new games alone, and those always
@@ -474,6 +529,7 @@ protected:
     std::vector<bool> TimerAtMessage;
     std::vector<std::string> Escaped;
     TModel Model;
+    std::string ModelFault;
     TStats Stats;
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Layout.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -101,8 +102,8 @@ TEST_F(FirstFrameTest, MainWindowPaintsEachControlOnceAndTheHiddenAboutWindowNot
         EXPECT_EQ(Paints[C], 0) << Describe(*C);
     EXPECT_EQ(Total(), static_cast<int>(MainControls.size()));
 
-    // The well's first frame is the laid-out well: 12 x 16 black cells.
-    EXPECT_EQ(Main->Drommel1->Columns(), 12);
+    // The well's first frame is the laid-out well of black cells.
+    EXPECT_EQ(int{Main->Drommel1->Columns()}, Layout::WellColumns) << "the well's columns";
     EXPECT_EQ(Main->Drommel1->Canvas()->Pixels(8, 8), clBlack);
 }
 

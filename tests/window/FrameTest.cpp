@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "Layout.h"
 #include "Version.h"
 #include "WindowFixture.h"
 
@@ -91,15 +92,16 @@ TEST_F(FrameTest, WellIsFittedToWholeCellsInsideItsPanel)
 {
     const TDrommel& D = *Form1->Drommel1;
     EXPECT_EQ(D.Parent(), Form1->HiperPanel1);
-    EXPECT_EQ(D.Left(), 43);
-    EXPECT_EQ(D.Top(), 53);
-    EXPECT_EQ(D.Width(), 193);
-    EXPECT_EQ(D.Height(), 257);
-    EXPECT_EQ(D.Columns(), 12);
-    EXPECT_EQ(D.Rows(), 16);
-    EXPECT_EQ(D.BlockSize(), 16);
-    EXPECT_EQ(Form1->ClientWidth(), 434);
-    EXPECT_EQ(Form1->ClientHeight(), 408);
+    // Read as numbers, so that a failure prints them as such.
+    EXPECT_EQ(D.Left(), Layout::WellLeft) << "the well's left edge in its panel";
+    EXPECT_EQ(D.Top(), Layout::WellTop) << "the well's top edge in its panel";
+    EXPECT_EQ(D.Width(), Layout::WellWidth) << "the well's width";
+    EXPECT_EQ(D.Height(), Layout::WellHeight) << "the well's height";
+    EXPECT_EQ(int{D.Columns()}, Layout::WellColumns) << "the well's columns";
+    EXPECT_EQ(int{D.Rows()}, Layout::WellRows) << "the well's rows";
+    EXPECT_EQ(int{D.BlockSize()}, Layout::Cell) << "the well's cell size";
+    EXPECT_EQ(Form1->ClientWidth(), Layout::WindowWidth) << "the window's width";
+    EXPECT_EQ(Form1->ClientHeight(), Layout::WindowHeight) << "the window's height";
     EXPECT_EQ(Form1->BorderStyle(), TFormBorderStyle::bsNone);
     EXPECT_TRUE(Form1->KeyPreview());
     EXPECT_EQ(Form1->Caption(), "Galdrix " GALDRIX_VERSION);
@@ -166,8 +168,10 @@ TEST_F(FrameTest, ThePaintedWindowShowsTheFrameAndAnEmptyBlackWell)
     const auto Picture = GrabWindow(*Form1);
     TCanvas& C = Picture->Canvas();
     // Inside the well: the black background, cells and gaps alike.
-    EXPECT_EQ(C.Pixels(43 + 8, 31 + 53 + 8), clBlack);
-    EXPECT_EQ(C.Pixels(43 + 16, 31 + 53 + 16), clBlack);
+    const int WellX = Layout::WellLeft;
+    const int WellY = Layout::PanelTop + Layout::WellTop;
+    EXPECT_EQ(C.Pixels(WellX + Layout::Cell / 2, WellY + Layout::Cell / 2), clBlack) << "inside the first cell";
+    EXPECT_EQ(C.Pixels(WellX + Layout::Cell, WellY + Layout::Cell), clBlack) << "on the grid line after it";
     // Each control shows its own surface at its place in the window.
     EXPECT_EQ(C.Pixels(144, 2), Form1->HiperBoton1->Canvas()->Pixels(144, 2));
     EXPECT_EQ(C.Pixels(20, 31 + 200), Form1->HiperPanel1->Canvas()->Pixels(20, 200));
@@ -268,8 +272,10 @@ TEST_F(FrameTest, AboutWindowBelongsToTheMainWindowAndEscapeClosesIt)
     // The main window is no dialog: Escape leaves it and the game alone.
     Form1->Show();
     const int X = Form1->Drommel1->PosX();
+    // The key is handled as it is sent; whatever it might have posted (a
+    // close, a hide) is handled once the queue is drained.
     SendKey(*Form1, '\x1b');
-    Application->ProcessMessages(50);
+    Application->ProcessMessages();
     EXPECT_TRUE(Form1->Visible());
     Form1->Hide();
     EXPECT_TRUE(Form1->Drommel1->Playing());

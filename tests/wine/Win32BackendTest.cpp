@@ -65,6 +65,7 @@ namespace {
 struct TKeyLog {
     std::vector<Word> Codes;
     std::string Chars;
+    std::vector<TShiftState> Shifts;
 };
 
 class TKeyForm final : public TForm {
@@ -72,7 +73,10 @@ public:
     explicit TKeyForm(TKeyLog& Log) : TForm(nullptr)
     {
         SetBounds(10, 10, 50, 40);
-        OnKeyDown = [&Log](TObject*, Word& Key, TShiftState) { Log.Codes.push_back(Key); };
+        OnKeyDown = [&Log](TObject*, Word& Key, TShiftState Shift) {
+            Log.Codes.push_back(Key);
+            Log.Shifts.push_back(Shift & (ssShift | ssAlt | ssCtrl));
+        };
         OnKeyPress = [&Log](TObject*, char& Key) { Log.Chars += Key; };
     }
 };
@@ -107,6 +111,69 @@ TEST(Win32Keys, DigitsKeypadAndCursorKeysArriveAsOnLinux)
         EXPECT_EQ(Log.Chars, C.Chars) << C.Name;
     }
     Form.Hide();
+}
+
+// A modifier counts while it is held, whatever its toggle says: a player who
+// has pressed Alt once has it toggled on for good, and the number row's keys
+// must not belong to the desktop from then on.
+TEST(Win32Keys, AModifierCountsWhileHeldNotWhileToggled)
+{
+    TKeyLog Log;
+    TKeyForm Form(Log);
+    Form.Show();
+    auto* Peer = static_cast<TWin32Peer*>(Form.Impl().Peer.get());
+    ASSERT_NE(Peer->Window(), nullptr);
+    struct TCase {
+        const char* Name;
+        TShiftState Bit;
+    };
+    for (const TCase& C : {TCase{"Shift", ssShift}, TCase{"Alt", ssAlt}, TCase{"Ctrl", ssCtrl}}) {
+        for (const bool Held : {true, false}) {
+            for (const unsigned Toggled : {0u, static_cast<unsigned>(C.Bit)}) {
+                Log = {};
+                // The number row's 4, by its scan code.
+                TestSys::SendScanKey(Peer->Window(), 0x05, '4', {}, Held ? C.Bit : 0, false, Toggled);
+                ASSERT_EQ(Log.Shifts.size(), 1u) << C.Name;
+                EXPECT_EQ(Log.Shifts[0], Held ? C.Bit : 0u)
+                    << C.Name << (Held ? " held" : " not held") << (Toggled ? ", toggled on" : ", toggled off")
+                    << ": the key should arrive " << (Held ? "with " : "without ") << C.Name;
+            }
+        }
+    }
+    Form.Hide();
+}
+
+// Once a modal window closes, the windows it held off take keys and clicks
+// again at once, whether or not another modal window follows to re-enable
+// them (as the game's end box used to, after the About window).
+TEST(Win32Modal, TheOtherWindowsTakeAKeyAndAClickRightAfterAModalWindowCloses)
+{
+    TKeyLog Log;
+    TKeyForm Main(Log);
+    int Clicks = 0;
+    Main.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++Clicks; };
+    Main.Show();
+    TForm Modal(nullptr);
+    Modal.SetBounds(80, 80, 60, 40);
+    bool MainTookInputMeanwhile = true;
+    TTimer Closer(nullptr);
+    Closer.SetInterval(10);
+    Closer.OnTimer = [&](TObject*) {
+        Closer.SetEnabled(false);
+        SendKey(Main, '4');
+        SendClick(Main, 5, 5);
+        MainTookInputMeanwhile = !Log.Codes.empty() || Clicks > 0;
+        Modal.Close();
+    };
+    Modal.ShowModal();
+    EXPECT_FALSE(MainTookInputMeanwhile) << "the other window took input while the modal window was open";
+    Log = {};
+    Clicks = 0;
+    SendKey(Main, '4');
+    SendClick(Main, 5, 5);
+    EXPECT_EQ(Log.Codes, std::vector<Word>{0x34}) << "the other window was left disabled: it takes no key";
+    EXPECT_EQ(Clicks, 1) << "the other window was left disabled: it takes no click";
+    Main.Hide();
 }
 
 namespace {
@@ -239,120 +306,160 @@ TEST(Win32HitTest, TheStripIsCountedFromTheClientAreaFramedOrNot)
 // pixel covers the device pixels from round(x * dpi / 96) to the next one's,
 // halves rounded up: at 144 the edges at 11 and 21 fall on 17 and 32, at
 // 120 on 14 and 26 (where x * 96 / 120 alone would take 26 for logical 20).
-TEST(Win32Dpi, AShapedWindowTakesEachMonitorsDensityAndGetsItsOwnPixelsBack)
-{
-    TStripForm Form(nullptr);
-    Form.SetBorderStyle(TFormBorderStyle::bsNone);
-    Form.SetBounds(60, 50, 40, 30);
-    Form.SetColor(clBlue);
-    // Two panels that meet at x = 21, a red dot at (4, 14), a hole in the
-    // shape from 11 to 21 both ways.
+namespace {
+
+struct TDensity {
+    int Dpi;
+    int Width, Height;  // the window's, and the shape's bounds
+    int Left, Top;  // the form's place after the move to (100, 90)
+    int HoleFrom, HoleTo;  // the hole's first pixel and the one past it
+    int DotLeft, DotTop;  // the dot's first pixel
+    int DotRight, DotBottom;
+    int Seam, Row;  // the panels' shared edge, a row through them
+    int Strip;  // the first pixel of the 10th column, past the strip
+};
+// In the order the window goes through them: back at 96 in the end.
+const TDensity Densities[] = {
+    {192, 80, 60, 50, 45, 22, 42, 8, 28, 10, 30, 42, 8, 18},
+    {144, 60, 45, 66, 60, 17, 32, 6, 21, 8, 23, 32, 6, 14},
+    {120, 50, 38, 80, 72, 14, 26, 5, 18, 6, 19, 26, 5, 11},
+    {96, 40, 30, 100, 90, 11, 21, 4, 14, 5, 15, 21, 4, 9},
+};
+
+// A shaped frameless window at 96 dots per inch: two panels that meet at
+// x = 21, a red dot at (4, 14), a hole in the shape from 11 to 21 both ways.
+// Each test takes it through every density and checks one thing there, so
+// that a failure names what broke.
+class Win32Dpi : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form.SetBorderStyle(TFormBorderStyle::bsNone);
+        Form.SetBounds(60, 50, 40, 30);
+        Form.SetColor(clBlue);
+        auto* Left = new TPanel(&Form);
+        Left->SetParent(&Form);
+        Left->SetBounds(11, 1, 10, 8);
+        Left->OnClick = [this](TObject*) { Clicked += "left"; };
+        auto* Right = new TPanel(&Form);
+        Right->SetParent(&Form);
+        Right->SetBounds(21, 1, 10, 8);
+        Right->OnClick = [this](TObject*) { Clicked += "right"; };
+        auto* Dot = new TDot(&Form);
+        Dot->SetParent(&Form);
+        Dot->SetBounds(3, 13, 5, 5);
+        const HRGN Shape = CreateRoundRectRgn(0, 0, 40, 30, 0, 0);
+        CombineRgn(Shape, Shape, CreateRoundRectRgn(11, 11, 21, 21, 0, 0), RGN_XOR);
+        SetWindowRgn(Form.Handle(), Shape, true);
+        Form.Show();
+        auto* Peer = static_cast<TWin32Peer*>(Form.Impl().Peer.get());
+        ASSERT_NE(Peer->Window(), nullptr);
+        Window = Peer->Window();
+        ASSERT_EQ(Peer->Dpi(), 96);
+        At96 = TestSys::WindowPixels(Window, Width96, Height96);
+        ASSERT_EQ(Width96, 40);
+        ASSERT_EQ(Height96, 30);
+    }
+    void TearDown() override { Form.Hide(); }
+
+    // Windows' suggestion of another size is not taken, its place is.
+    void MoveTo(const TDensity& D) { TestSys::SendDpiChanged(Window, D.Dpi, 100, 90, 123, 45); }
+
+    TStripForm Form{nullptr};
+    Sys::Handle Window = nullptr;
     std::string Clicked;
-    auto* Left = new TPanel(&Form);
-    Left->SetParent(&Form);
-    Left->SetBounds(11, 1, 10, 8);
-    Left->OnClick = [&](TObject*) { Clicked += "left"; };
-    auto* Right = new TPanel(&Form);
-    Right->SetParent(&Form);
-    Right->SetBounds(21, 1, 10, 8);
-    Right->OnClick = [&](TObject*) { Clicked += "right"; };
-    auto* Dot = new TDot(&Form);
-    Dot->SetParent(&Form);
-    Dot->SetBounds(3, 13, 5, 5);
-    const HRGN Shape = CreateRoundRectRgn(0, 0, 40, 30, 0, 0);
-    CombineRgn(Shape, Shape, CreateRoundRectRgn(11, 11, 21, 21, 0, 0), RGN_XOR);
-    SetWindowRgn(Form.Handle(), Shape, true);
-    Form.Show();
-    auto* Peer = static_cast<TWin32Peer*>(Form.Impl().Peer.get());
-    ASSERT_NE(Peer->Window(), nullptr);
-    const Sys::Handle Window = Peer->Window();
-    ASSERT_EQ(Peer->Dpi(), 96);
+    std::vector<std::uint32_t> At96;
     int Width96 = 0;
     int Height96 = 0;
-    const std::vector<std::uint32_t> At96 = TestSys::WindowPixels(Window, Width96, Height96);
-    ASSERT_EQ(Width96, 40);
-    ASSERT_EQ(Height96, 30);
+};
 
-    struct TCase {
-        int Dpi;
-        int Width, Height;  // the window's, and the shape's bounds
-        int Left, Top;  // the form's place after the move to (100, 90)
-        int HoleFrom, HoleTo;  // the hole's first pixel and the one past it
-        int DotLeft, DotTop;  // the dot's first pixel
-        int DotRight, DotBottom;
-        int Seam, Row;  // the panels' shared edge, a row through them
-        int Strip;  // the first pixel of the 10th column, past the strip
-    };
-    const TCase Cases[] = {
-        {192, 80, 60, 50, 45, 22, 42, 8, 28, 10, 30, 42, 8, 18},
-        {144, 60, 45, 66, 60, 17, 32, 6, 21, 8, 23, 32, 6, 14},
-        {120, 50, 38, 80, 72, 14, 26, 5, 18, 6, 19, 26, 5, 11},
-        {96, 40, 30, 100, 90, 11, 21, 4, 14, 5, 15, 21, 4, 9},
-    };
-    for (const TCase& C : Cases) {
-        SCOPED_TRACE(C.Dpi);
+}  // namespace
+
+TEST_F(Win32Dpi, TheWindowTakesItsSizeAtTheDensityAndTheSystemsPlace)
+{
+    for (const TDensity& D : Densities) {
+        SCOPED_TRACE(D.Dpi);
         int AskedW = 0;
         int AskedH = 0;
-        TestSys::AskScaledSize(Window, C.Dpi, AskedW, AskedH);
-        EXPECT_EQ(AskedW, C.Width);
-        EXPECT_EQ(AskedH, C.Height);
-        // Windows' suggestion of another size is not taken, its place is.
-        TestSys::SendDpiChanged(Window, C.Dpi, 100, 90, 123, 45);
+        TestSys::AskScaledSize(Window, D.Dpi, AskedW, AskedH);
+        EXPECT_EQ((std::vector<int>{AskedW, AskedH}), (std::vector<int>{D.Width, D.Height}))
+            << "the size the window answers the system asking";
+        MoveTo(D);
         int L = 0;
         int T = 0;
         int W = 0;
         int H = 0;
         TestSys::WindowRect(Window, L, T, W, H);
-        EXPECT_EQ(std::vector<int>({L, T, W, H}), std::vector<int>({100, 90, C.Width, C.Height}));
-        EXPECT_EQ(Form.Left(), C.Left);
-        EXPECT_EQ(Form.Top(), C.Top);
+        EXPECT_EQ(std::vector<int>({L, T, W, H}), std::vector<int>({100, 90, D.Width, D.Height}))
+            << "the frame after the move: the system's place, the window's own size";
+        EXPECT_EQ((std::vector<int>{Form.Left(), Form.Top()}), (std::vector<int>{D.Left, D.Top}))
+            << "the form's place in logical pixels";
+    }
+}
 
+TEST_F(Win32Dpi, TheShapeIsScaledWithItsHole)
+{
+    for (const TDensity& D : Densities) {
+        SCOPED_TRACE(D.Dpi);
+        MoveTo(D);
         int SL = 0;
         int ST = 0;
         int SR = 0;
         int SB = 0;
-        ASSERT_TRUE(TestSys::ShapeBounds(Window, SL, ST, SR, SB));
-        EXPECT_EQ(std::vector<int>({SL, ST, SR, SB}), std::vector<int>({0, 0, C.Width, C.Height}));
-        EXPECT_TRUE(TestSys::ShapeHas(Window, C.HoleFrom - 1, C.HoleFrom - 1));
-        EXPECT_FALSE(TestSys::ShapeHas(Window, C.HoleFrom, C.HoleFrom));
-        EXPECT_FALSE(TestSys::ShapeHas(Window, C.HoleTo - 1, C.HoleTo - 1));
-        EXPECT_TRUE(TestSys::ShapeHas(Window, C.HoleTo, C.HoleTo));
+        ASSERT_TRUE(TestSys::ShapeBounds(Window, SL, ST, SR, SB)) << "the window lost its shape";
+        EXPECT_EQ(std::vector<int>({SL, ST, SR, SB}), std::vector<int>({0, 0, D.Width, D.Height}))
+            << "the shape's bounds";
+        EXPECT_TRUE(TestSys::ShapeHas(Window, D.HoleFrom - 1, D.HoleFrom - 1)) << "before the hole";
+        EXPECT_FALSE(TestSys::ShapeHas(Window, D.HoleFrom, D.HoleFrom)) << "the hole's first pixel";
+        EXPECT_FALSE(TestSys::ShapeHas(Window, D.HoleTo - 1, D.HoleTo - 1)) << "the hole's last pixel";
+        EXPECT_TRUE(TestSys::ShapeHas(Window, D.HoleTo, D.HoleTo)) << "past the hole";
+    }
+}
 
+TEST_F(Win32Dpi, ThePixelsAreScaledSharpAndComeBackAtNinetySix)
+{
+    for (const TDensity& D : Densities) {
+        SCOPED_TRACE(D.Dpi);
+        MoveTo(D);
         int PW = 0;
         int PH = 0;
         const std::vector<std::uint32_t> Pixels = TestSys::WindowPixels(Window, PW, PH);
-        ASSERT_EQ(PW, C.Width);
-        ASSERT_EQ(PH, C.Height);
+        ASSERT_EQ((std::vector<int>{PW, PH}), (std::vector<int>{D.Width, D.Height})) << "the surface's size";
         // The dot fills its pixels and no more.
-        EXPECT_EQ(Rgb(Pixels, PW, C.DotLeft, C.DotTop), Red);
-        EXPECT_EQ(Rgb(Pixels, PW, C.DotRight - 1, C.DotBottom - 1), Red);
-        EXPECT_EQ(Rgb(Pixels, PW, C.DotLeft - 1, C.DotTop), Blue);
-        EXPECT_EQ(Rgb(Pixels, PW, C.DotRight, C.DotBottom - 1), Blue);
-        EXPECT_EQ(Rgb(Pixels, PW, C.DotLeft, C.DotTop - 1), Blue);
-        EXPECT_EQ(Rgb(Pixels, PW, C.DotRight - 1, C.DotBottom), Blue);
-        if (C.Dpi == 192) {
-            // Twice as dense: every pixel doubled, nothing smoothed.
+        EXPECT_EQ(Rgb(Pixels, PW, D.DotLeft, D.DotTop), Red) << "the dot's first pixel";
+        EXPECT_EQ(Rgb(Pixels, PW, D.DotRight - 1, D.DotBottom - 1), Red) << "the dot's last pixel";
+        EXPECT_EQ(Rgb(Pixels, PW, D.DotLeft - 1, D.DotTop), Blue) << "left of the dot";
+        EXPECT_EQ(Rgb(Pixels, PW, D.DotRight, D.DotBottom - 1), Blue) << "right of the dot";
+        EXPECT_EQ(Rgb(Pixels, PW, D.DotLeft, D.DotTop - 1), Blue) << "above the dot";
+        EXPECT_EQ(Rgb(Pixels, PW, D.DotRight - 1, D.DotBottom), Blue) << "below the dot";
+        if (D.Dpi == 192) {
             int Differ = 0;
             for (int Y = 0; Y < PH; ++Y)
                 for (int X = 0; X < PW; ++X)
                     Differ += Rgb(Pixels, PW, X, Y) != Rgb(At96, Width96, X / 2, Y / 2);
-            EXPECT_EQ(Differ, 0);
+            EXPECT_EQ(Differ, 0) << "pixels not simply doubled at twice the density";
         }
-        if (C.Dpi == 96) {
+        if (D.Dpi == 96) {
             EXPECT_TRUE(Pixels == At96) << "back at 96 dots per inch, the window's first picture";
         }
-
-        // A click on the last pixel of one panel and the first of the next.
-        for (const auto& [X, Expected] : {std::pair{C.Seam - 1, "left"}, std::pair{C.Seam, "right"}}) {
-            Clicked.clear();
-            TestSys::SendMouse(Window, TestSys::TMouse::Down, 0, X, C.Row);
-            TestSys::SendMouse(Window, TestSys::TMouse::Up, 0, X, C.Row);
-            EXPECT_EQ(Clicked, Expected) << "at x = " << X;
-        }
-        EXPECT_TRUE(TestSys::DragsAt(Window, 100 + C.Strip - 1, 91)) << "the strip's last pixel";
-        EXPECT_FALSE(TestSys::DragsAt(Window, 100 + C.Strip, 91)) << "past the strip";
     }
-    Form.Hide();
+}
+
+TEST_F(Win32Dpi, AClickFindsItsPanelAndTheStripDragsToItsScaledEdge)
+{
+    for (const TDensity& D : Densities) {
+        SCOPED_TRACE(D.Dpi);
+        MoveTo(D);
+        // A click on the last pixel of one panel and the first of the next.
+        for (const auto& [X, Expected] : {std::pair{D.Seam - 1, "left"}, std::pair{D.Seam, "right"}}) {
+            Clicked.clear();
+            TestSys::SendMouse(Window, TestSys::TMouse::Down, 0, X, D.Row);
+            TestSys::SendMouse(Window, TestSys::TMouse::Up, 0, X, D.Row);
+            EXPECT_EQ(Clicked, Expected) << "a click at x = " << X;
+        }
+        EXPECT_TRUE(TestSys::DragsAt(Window, 100 + D.Strip - 1, 91)) << "the strip's last pixel";
+        EXPECT_FALSE(TestSys::DragsAt(Window, 100 + D.Strip, 91)) << "past the strip";
+    }
 }
 
 // A window whose pixels cannot be had ends the program as a surface's would:

@@ -109,8 +109,11 @@ rows=$((4 * CELL - 1))
 low_y=$((WELL_Y + (WELL_ROWS - 4) * CELL + 1))
 left_half=$(crop_at "${half}x$rows+$((WELL_X + 1))+$low_y")
 right_half=$(crop_at "${half}x$rows+$((WELL_X + 1 + WELL_COLUMNS / 2 * CELL))+$low_y")
-[ "$(lit "$out/idle.png" "$left_half")" = 0 ] && [ "$(lit "$out/idle.png" "$right_half")" = 0 ] ||
-  fail "the idle well is not empty"
+lit_left=$(lit "$out/idle.png" "$left_half")
+lit_right=$(lit "$out/idle.png" "$right_half")
+[ "$lit_left" = 0 ] && [ "$lit_right" = 0 ] ||
+  fail "the idle well's bottom rows are not black: $lit_left pixels lit in $left_half, $lit_right in $right_half" \
+    "(the well at $WELL_X,$WELL_Y with ${WELL_COLUMNS}x$WELL_ROWS cells of $CELL from tests/e2e/layout.sh)"
 
 # The title strip drags the window: it answers the hit test as the caption,
 # and the window manager moves the window.

@@ -58,6 +58,10 @@ namespace TestSys {
 void SendMouse(Sys::Handle Handle, TMouse Kind, int Button, int X, int Y)
 {
     HWND Window = static_cast<HWND>(Handle);
+    // The system gives a disabled window no input: a window left disabled
+    // must not seem to take it here.
+    if (!IsWindowEnabled(Window))
+        return;
     const LPARAM At = MAKELPARAM(X, Y);
     static constexpr UINT Downs[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     static constexpr UINT Ups[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
@@ -73,6 +77,8 @@ void SendMouse(Sys::Handle Handle, TMouse Kind, int Button, int X, int Y)
 void SendKey(Sys::Handle Handle, unsigned VirtualKey, unsigned Char, bool AutoRepeat)
 {
     HWND Window = static_cast<HWND>(Handle);
+    if (!IsWindowEnabled(Window))
+        return;
     const LPARAM Flags = 1 | (AutoRepeat ? (1 << 30) : 0);
     if (VirtualKey)
         SendMessageW(Window, WM_KEYDOWN, VirtualKey, Flags);
@@ -81,17 +87,23 @@ void SendKey(Sys::Handle Handle, unsigned VirtualKey, unsigned Char, bool AutoRe
 }
 
 void SendScanKey(Sys::Handle Handle, unsigned Scan, unsigned VirtualKey, const std::vector<unsigned>& Chars,
-                 unsigned Shift, bool AutoRepeat)
+                 unsigned Shift, bool AutoRepeat, unsigned Toggled)
 {
     HWND Window = static_cast<HWND>(Handle);
+    if (!IsWindowEnabled(Window))
+        return;
     const auto Flags = static_cast<LPARAM>(1u | (Scan << 16) | (AutoRepeat ? 1u << 30 : 0u));
     BYTE Saved[256];
     BYTE Held[256];
     GetKeyboardState(Saved);
     GetKeyboardState(Held);
-    Held[VK_SHIFT] = (Shift & 1u) ? 0x80 : 0;
-    Held[VK_MENU] = (Shift & 2u) ? 0x80 : 0;
-    Held[VK_CONTROL] = (Shift & 4u) ? 0x80 : 0;
+    // The high bit says the key is down, the low one that it is toggled.
+    const auto State = [&](unsigned Bit) {
+        return static_cast<BYTE>(((Shift & Bit) ? 0x80 : 0) | ((Toggled & Bit) ? 0x01 : 0));
+    };
+    Held[VK_SHIFT] = State(1u);
+    Held[VK_MENU] = State(2u);
+    Held[VK_CONTROL] = State(4u);
     SetKeyboardState(Held);
     for (unsigned Char : Chars)
         PostMessageW(Window, WM_CHAR, Char, Flags);

@@ -10,6 +10,7 @@
 namespace TestSys {
 
 enum class TMouse { Down, Up, Move, Leave };
+// Input below is sent only to an enabled window, as the system delivers it.
 // Sent (not posted) to Window, as the system would deliver it; X, Y in
 // device pixels of the client area; Button 0 left, 1 right, 2 middle.
 void SendMouse(Sys::Handle Window, TMouse Kind, int Button, int X, int Y);
@@ -18,9 +19,11 @@ void SendMouse(Sys::Handle Window, TMouse Kind, int Button, int X, int Y);
 void SendKey(Sys::Handle Window, unsigned VirtualKey, unsigned Char, bool AutoRepeat);
 // A key by its scan code, with VirtualKey and the characters it types, as a
 // player's arrives: TranslateMessage posts the characters before the key is
-// dispatched. Shift (the toolkit's bits) is held meanwhile.
+// dispatched. Shift (the toolkit's bits) is held meanwhile; the keys of
+// Toggled (the same bits) are toggled on, as after an odd count of presses,
+// whether held or not.
 void SendScanKey(Sys::Handle Window, unsigned Scan, unsigned VirtualKey, const std::vector<unsigned>& Chars,
-                 unsigned Shift, bool AutoRepeat);
+                 unsigned Shift, bool AutoRepeat, unsigned Toggled = 0);
 void SetCursor(int X, int Y);
 Sys::Handle Owner(Sys::Handle Window);
 // The client area's top-left corner on the desktop, as the system says.
