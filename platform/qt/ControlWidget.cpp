@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -20,9 +22,17 @@ namespace {
 // The toolkit may speak from any of its threads.
 std::mutex HeldMutex;
 std::string HeldWords;
-// While a widget's painter begins, on the thread that paints: the toolkit's
-// words about it wait for whether it could.
-thread_local bool PainterBeginning = false;
+// While a widget's painter begins: the toolkit's words about it, on the
+// thread that paints, wait for whether it could. Not thread_local: that
+// would make the program need the dynamic loader's TLS lookup; painting
+// happens on the application's thread only, which is checked instead.
+std::atomic<bool> PainterBeginning{false};
+
+bool OnPaintingThread()
+{
+    const QCoreApplication* App = QCoreApplication::instance();
+    return App && QThread::currentThread() == App->thread();
+}
 
 void SayHeldWords()
 {
@@ -144,9 +154,10 @@ void HoldUntilPainted(const std::string& Line)
 
 bool HoldWhilePainterBegins(const std::string& Line)
 {
-    if (PainterBeginning)
+    const bool Hold = PainterBeginning && OnPaintingThread();
+    if (Hold)
         HoldUntilPainted(Line);
-    return PainterBeginning;
+    return Hold;
 }
 
 void TControlWidget::paintEvent(QPaintEvent* Event)
