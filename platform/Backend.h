@@ -1,8 +1,10 @@
 #pragma once
 // What the portable toolkit asks of a window system: the one interface
-// between this folder and a backend (qt/ on Linux). It names no type of any
-// window system, so a backend's sources can include both it and their
-// system's own headers; the game never includes it.
+// between this folder and a backend (qt/ on Linux, win32/ on Windows), in
+// both directions: what a backend gives the core, and the few ways a peer may
+// reach into the control it shows. It names no type of any window system, so
+// a backend's sources can include both it and their system's own headers; the
+// game never includes it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -96,6 +98,11 @@ public:
 
 std::unique_ptr<TControlPeer> CreateControlPeer(TControl& Control);
 
+// The peer's way into its control: the player moved the control's window
+// (Left, Top: its new place on the desktop, logical pixels). The control
+// follows without asking the peer to move it again.
+void PeerWindowMoved(TControl& Control, int Left, int Top);
+
 // Shows Window modally: blocks every other window of the program and runs
 // events (timers among them) until the function Start was handed is called.
 // Start is called once, to show the window. False when the window was
@@ -105,11 +112,22 @@ bool BackendRunModal(TControlPeer& Window, const std::function<void(std::functio
 void BackendQuit();
 // The program's one message box: Text, titled with the application's title,
 // one OK button, an error's icon when IsError; owned by the game's window
-// and modal, while timers go on. A box that comes while the game is
-// minimised waits until the player brings the game back.
+// and modal, while timers go on.
 void BackendMessageBox(const std::string& Text, bool IsError);
+// Runs events, timers among them, while the player's keys and clicks reach no
+// window of the program, until Game (a window's peer, minimised) is no longer
+// minimised or goes. False when the program's event loop was ended meanwhile.
+bool BackendWaitRestored(TControlPeer& Game);
 // The pointer's position on the desktop.
 bool BackendCursorPos(TPoint& Point);
+
+// --- Regions ------------------------------------------------------------------------
+
+// Dest := A <Mode> B, Mode one of RGN_AND to RGN_DIFF (Dest may be A or B);
+// the result's kind (NULLREGION, SIMPLEREGION, COMPLEXREGION), 0 when it
+// cannot be had. A region's making and its end are the backend's too
+// (TRegion's constructor and destructor), its copies the core's.
+int BackendCombineRegions(TRegion& Dest, const TRegion& A, const TRegion& B, int Mode);
 
 // --- Timers -----------------------------------------------------------------------
 

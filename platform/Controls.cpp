@@ -99,6 +99,12 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     }
 }
 
+void PeerWindowMoved(TControl& Control, int Left, int Top)
+{
+    Control.FLeft = Left;
+    Control.FTop = Top;
+}
+
 void TControl::SetVisible(bool Value)
 {
     FVisible = Value;

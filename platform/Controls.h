@@ -201,8 +201,7 @@ protected:
 
 private:
     friend class TWinControl;
-    friend class TControlWidget;
-    friend class TWin32Peer;
+    friend void PeerWindowMoved(TControl& Control, int Left, int Top);
     void ParentFontChanged(const TFont& ParentFont);
     // Erase, Paint and screen update of this control alone.
     void PaintNow();

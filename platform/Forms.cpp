@@ -20,12 +20,40 @@ void RunMessageBox(const std::string& Text, bool IsError)
 {
     if (MessageBoxHook && MessageBoxHook(Text, IsError))
         return;
+    // A box that comes while the game is minimised waits until the player
+    // brings the game back, then opens over it. Shown at once it would stand
+    // alone on the desktop, where a window manager either raises the game by
+    // itself with it or lets the box take every attempt to restore the game.
+    // Play goes on meanwhile, as behind an open box, and as behind an open
+    // box the player's input reaches no window: the box is owed already, and
+    // input let through could end the game again under it.
+    if (TControlPeer* Game = PeerOf(Application->MainForm());
+        Game && Game->State() == TPeerState::Minimized && !BackendWaitRestored(*Game))
+        return;
     BackendMessageBox(Text, IsError);
     if (TControlPeer* Game = PeerOf(Application->MainForm()))
         Game->TakeFocusBack();
 }
 
 }  // namespace
+
+// A copy is the union of the region with itself: one operation of the
+// backend's gives both.
+TRegion::TRegion(const TRegion& Other) : TRegion() { *this = Other; }
+
+TRegion& TRegion::operator=(const TRegion& Other)
+{
+    if (this != &Other)
+        BackendCombineRegions(*this, Other, Other, RGN_OR);
+    return *this;
+}
+
+int CombineRgn(const HRGN& Dest, const HRGN& Src1, const HRGN& Src2, int Mode)
+{
+    if (!Dest || !Src1 || !Src2 || Mode < RGN_AND || Mode > RGN_DIFF)
+        return 0;
+    return BackendCombineRegions(*Dest, *Src1, *Src2, Mode);
+}
 
 int SetWindowRgn(HWND Window, const HRGN& Region, bool Redraw)
 {

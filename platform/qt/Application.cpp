@@ -166,13 +166,8 @@ TCaptionDrag* CaptionDrag = nullptr;
 // From the toolkit's start to the end of the run.
 std::unique_ptr<TStartupGuard> StartupGuard;
 
-// A box that comes while the game is minimised waits until the player brings
-// the game back, then opens over it. Shown at once it would stand alone on the
-// desktop: a window manager either raises the game by itself with it or lets
-// the box take every attempt to restore the game. Timers and the rest of play
-// go on meanwhile, as they do behind an open box, and as behind an open box
-// the player's keys and clicks reach no window of the program: the box is
-// already owed, and input let through could end the game again under it.
+// Waits in a loop of its own for the game's window to be restored, taking
+// every key and click meant for a widget of the program meanwhile.
 class TRestoreWait final : public QObject {
 public:
     explicit TRestoreWait(QWidget& Game) : FGame(&Game) { Game.installEventFilter(this); }
@@ -223,17 +218,17 @@ private:
     QEventLoop FLoop;
 };
 
-void WaitWhileGameMinimised()
-{
-    if (QWidget* Game = GameWidget(); Game && Game->isMinimized())
-        TRestoreWait(*Game).Run();
-}
-
 }  // namespace
+
+bool BackendWaitRestored(TControlPeer& Game)
+{
+    if (QWidget* Widget = static_cast<TWidgetPeer&>(Game).Widget())
+        TRestoreWait(*Widget).Run();
+    return true;
+}
 
 void BackendMessageBox(const std::string& Text, bool IsError)
 {
-    WaitWhileGameMinimised();
     TMessageBox Box(IsError ? QMessageBox::Critical : QMessageBox::NoIcon, QString::fromStdString(Application->Title()),
                     QString::fromStdString(Text), QMessageBox::Ok);
     // The style gives a standard button its icon anew for every box, and each

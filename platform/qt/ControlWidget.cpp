@@ -295,8 +295,7 @@ void TControlWidget::moveEvent(QMoveEvent* Event)
     QWidget::moveEvent(Event);
     if (isWindow()) {
         // The player moved the window: the form follows without moving it again.
-        FControl.FLeft = x();
-        FControl.FTop = y();
+        PeerWindowMoved(FControl, x(), y());
     }
 }
 

@@ -159,16 +159,11 @@ auto WithDeadline(const std::string& Display, F Connect)
 {
     std::snprintf(SilentLine, sizeof SilentLine, "galdrix: display %s did not answer within %u seconds\n",
                   Quoted(Display).c_str(), AnswerSeconds);
-    struct sigaction Action {
-    }, Previous{};
+    struct sigaction Action {};
     Action.sa_handler = OnSilence;
     sigemptyset(&Action.sa_mask);
-    sigaction(SIGALRM, &Action, &Previous);
-    alarm(AnswerSeconds);
-    auto Result = Connect();
-    alarm(0);
-    sigaction(SIGALRM, &Previous, nullptr);
-    return Result;
+    const TProcessAlarm Deadline(Action, AnswerSeconds);
+    return Connect();
 }
 
 // libxcb writes a server's refusal to standard error itself, unprefixed: the

@@ -3,18 +3,13 @@
 #include <QRegion>
 #include <vector>
 
+#include "Backend.h"
 #include "Forms.h"
 #include "Graphics.h"
 #include "Regions.h"
 
 TRegion::TRegion() : FData(std::make_unique<Data>()) {}
 TRegion::~TRegion() = default;
-TRegion::TRegion(const TRegion& Other) : FData(std::make_unique<Data>(*Other.FData)) {}
-TRegion& TRegion::operator=(const TRegion& Other)
-{
-    *FData = *Other.FData;
-    return *this;
-}
 bool TRegion::Contains(int X, int Y) const { return FData->Region.contains(QPoint(X, Y)); }
 bool TRegion::IsEmpty() const { return FData->Region.isEmpty(); }
 
@@ -30,21 +25,18 @@ HRGN CreateRoundRectRgn(int X1, int Y1, int X2, int Y2, int W, int H)
     return Result;
 }
 
-int CombineRgn(const HRGN& Dest, const HRGN& Src1, const HRGN& Src2, int Mode)
+int BackendCombineRegions(TRegion& Dest, const TRegion& A, const TRegion& B, int Mode)
 {
-    if (!Dest || !Src1 || !Src2)
-        return 0;
-    const QRegion& A = Src1->Get().Region;
-    const QRegion& B = Src2->Get().Region;
+    const QRegion& First = A.Get().Region;
+    const QRegion& Second = B.Get().Region;
     QRegion R;
     switch (Mode) {
-    case RGN_AND: R = A.intersected(B); break;
-    case RGN_OR: R = A.united(B); break;
-    case RGN_XOR: R = A.xored(B); break;
-    case RGN_DIFF: R = A.subtracted(B); break;
-    default: return 0;
+    case RGN_AND: R = First.intersected(Second); break;
+    case RGN_OR: R = First.united(Second); break;
+    case RGN_XOR: R = First.xored(Second); break;
+    default: R = First.subtracted(Second); break;
     }
-    Dest->Get().Region = R;
+    Dest.Get().Region = R;
     if (R.isEmpty())
         return NULLREGION;
     return R.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;

@@ -8,8 +8,32 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "SysUtils.h"
+
+namespace {
+
+bool AlarmArmed = false;
+
+}  // namespace
+
+TProcessAlarm::TProcessAlarm(const struct sigaction& Action, unsigned Seconds)
+{
+    if (std::exchange(AlarmArmed, true))
+        std::abort();
+    sigaction(SIGALRM, &Action, &FPrevious);
+    alarm(Seconds);
+}
+
+void TProcessAlarm::Disarm()
+{
+    if (!std::exchange(FArmed, false))
+        return;
+    alarm(0);
+    sigaction(SIGALRM, &FPrevious, nullptr);
+    AlarmArmed = false;
+}
 
 void WriteAll(const char* Text, std::size_t Length)
 {

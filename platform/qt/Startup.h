@@ -5,6 +5,8 @@
 // (StartupGuard.cpp) and the scale check before the main window is shown
 // (ScaleCheck.cpp); what they share in saying things is in Startup.cpp.
 // Platform-private: only the platform's sources include Qt.
+#include <signal.h>
+
 #include <QtGlobal>
 #include <string>
 
@@ -84,6 +86,25 @@ void RefuseShallowDisplay();
 // When a face the game draws with is not installed, one warning line names
 // it and the package that provides it; the game plays on (FaceCheck.cpp).
 void WarnMissingFaces();
+
+// The process's one alarm, the deadline over a step of the start-up (the
+// display's answer, the toolkit's start): while armed, SIGALRM runs Action
+// once Seconds have passed; disarmed (Disarm, or the object's end) the alarm
+// is off and SIGALRM's previous action back. One step at a time: a second
+// alarm armed meanwhile would silently replace the first's deadline, so
+// arming it ends the process instead.
+class TProcessAlarm {
+public:
+    TProcessAlarm(const struct sigaction& Action, unsigned Seconds);
+    ~TProcessAlarm() { Disarm(); }
+    TProcessAlarm(const TProcessAlarm&) = delete;
+    TProcessAlarm& operator=(const TProcessAlarm&) = delete;
+    void Disarm();
+
+private:
+    struct sigaction FPrevious {};
+    bool FArmed = true;
+};
 
 // What the three jobs share: a line on standard error with the program's
 // name in front, written whatever the state of stdio, and the end of the

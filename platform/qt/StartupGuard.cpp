@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "ControlWidget.h"
 #include "Startup.h"
@@ -34,8 +35,10 @@ char MemoryLine[512];
 char StackLine[512];
 char StalledLine[512];
 std::string Starting, Plugin;
-constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGALRM};
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP};
 struct sigaction PreviousActions[std::size(FatalSignals)];
+// The deadline over the toolkit's start, which raises SIGALRM.
+std::optional<TProcessAlarm> StartupAlarm;
 stack_t PreviousStack;
 
 // A stack that ran out leaves none for the handler: it runs on one of its own.
@@ -243,7 +246,7 @@ TStartupGuard::TStartupGuard(const TDisplayTarget& Target)
     Action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     for (std::size_t I = 0; I < std::size(FatalSignals); ++I)
         sigaction(FatalSignals[I], &Action, &PreviousActions[I]);
-    alarm(StartupSeconds);
+    StartupAlarm.emplace(Action, StartupSeconds);
     qInstallMessageHandler(Hold);
 }
 
@@ -252,8 +255,7 @@ void TStartupGuard::ToolkitStarted()
     if (!Holding)
         return;
     Holding = false;
-    alarm(0);
-    sigaction(SIGALRM, &PreviousActions[std::size(FatalSignals) - 1], nullptr);
+    StartupAlarm.reset();
     qInstallMessageHandler(Running);
     for (std::size_t From = 0; From < HeldLength;) {
         const char* End = static_cast<const char*>(std::memchr(HeldText + From, '\n', HeldLength - From));
@@ -269,7 +271,7 @@ void TStartupGuard::Playing() { InPlay = true; }
 TStartupGuard::~TStartupGuard()
 {
     ToolkitStarted();
-    for (std::size_t I = 0; I + 1 < std::size(FatalSignals); ++I)
+    for (std::size_t I = 0; I < std::size(FatalSignals); ++I)
         sigaction(FatalSignals[I], &PreviousActions[I], nullptr);
     sigaltstack(&PreviousStack, nullptr);
 }

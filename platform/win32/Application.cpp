@@ -6,8 +6,6 @@
 #include "Surface.h"
 #include "SysUtils.h"
 
-void MarkBackendStarted();
-
 namespace {
 
 Sys::Handle GameWindow()
@@ -19,28 +17,29 @@ Sys::Handle GameWindow()
 
 }  // namespace
 
-// Owned by the game, whose timers keep ticking behind it.
-void BackendMessageBox(const std::string& Text, bool IsError)
+bool BackendWaitRestored(TControlPeer& Game)
 {
-    // A box that comes while the game is minimised waits until the player
-    // brings the game back, then opens over it; play goes on meanwhile: every
-    // message is delivered, and every tenth of a second the game is looked at.
-    // As behind the open box, the player's keys and clicks reach no window:
-    // the box is owed already, and input let through could end the game
-    // again under it.
+    // Every message is delivered, and every tenth of a second the game is
+    // looked at.
     struct THeld {
         THeld() { Sys::HoldInput(); }
         ~THeld() { Sys::ReleaseInput(); }
         THeld(const THeld&) = delete;
         THeld& operator=(const THeld&) = delete;
     };
-    {
-        const THeld Held;
-        for (Sys::Handle Game = GameWindow(); Sys::Exists(Game) && Sys::Minimised(Game); Game = GameWindow()) {
-            if (!Sys::PumpFor(100))
-                return;
-        }
+    auto& Peer = static_cast<TWin32Peer&>(Game);
+    const std::shared_ptr<bool> Alive = Peer.AliveFlag();
+    const THeld Held;
+    while (*Alive && Sys::Exists(Peer.Window()) && Sys::Minimised(Peer.Window())) {
+        if (!Sys::PumpFor(100))
+            return false;
     }
+    return true;
+}
+
+// Owned by the game, whose timers keep ticking behind it.
+void BackendMessageBox(const std::string& Text, bool IsError)
+{
     Sys::Handle Game = GameWindow();
     Sys::Box(Game && Sys::IsVisible(Game) ? Game : nullptr, Text, Application->Title(), IsError);
 }
@@ -51,7 +50,6 @@ void TApplication::Initialize(int& Argc, char** Argv)
     (void)Argc;
     (void)Argv;
     Sys::Start();
-    MarkBackendStarted();
     SetEventErrorHandler([this](const std::exception& E) { HandleException(E); });
     SetOutOfMemoryHandler(TApplication::OutOfMemory);
 }

@@ -7,10 +7,38 @@
 
 #include "ControlImpl.h"
 #include "Forms.h"
+#include "Placement.h"
 #include "Regions.h"
 #include "Surface.h"
 
 namespace {
+
+// Sys.h carries the shift state in bits of its own, as it cannot include the
+// toolkit's headers.
+static_assert(Sys::ShiftKey == TShiftState{ssShift} && Sys::AltKey == TShiftState{ssAlt} &&
+              Sys::CtrlKey == TShiftState{ssCtrl} && Sys::LeftButton == TShiftState{ssLeft} &&
+              Sys::RightButton == TShiftState{ssRight} && Sys::MiddleButton == TShiftState{ssMiddle});
+
+// The one owner of the hit test in progress: while a window's hit test runs
+// (the form's WMNCHitTest), the pointer is asked for in that window's own
+// pixels (BackendCursorPos). A window that goes meanwhile takes itself out.
+class THitTest {
+public:
+    explicit THitTest(TWin32Peer& Window) : FOuter(std::exchange(Current, &Window)) {}
+    ~THitTest() { Current = FOuter; }
+    THitTest(const THitTest&) = delete;
+    THitTest& operator=(const THitTest&) = delete;
+    static TWin32Peer* Window() { return Current; }
+    static void Gone(const TWin32Peer& Window)
+    {
+        if (Current == &Window)
+            Current = nullptr;
+    }
+
+private:
+    static inline TWin32Peer* Current = nullptr;
+    TWin32Peer* FOuter;
+};
 
 std::vector<TWin32Peer*>& AllWindows()
 {
@@ -42,6 +70,7 @@ TWin32Peer::TWin32Peer(TControl& Control) : FControl(Control) { AllPeers().push_
 TWin32Peer::~TWin32Peer()
 {
     *FAlive = false;
+    THitTest::Gone(*this);
     for (TWin32Peer* Peer : AllPeers()) {
         if (Peer->FPressed == this)
             Peer->FPressed = nullptr;
@@ -269,7 +298,8 @@ TPoint TWin32Peer::CentredPlace(int Width, int Height, const TControlPeer* Game)
     int FrameW = 0;
     int FrameH = 0;
     Sys::FrameSize(Style(), Sys::Physical(Width, Dpi), Sys::Physical(Height, Dpi), Dpi, FrameW, FrameH);
-    return {Sys::Logical(L + (R - L - FrameW) / 2, Dpi), Sys::Logical(T + (B - T - FrameH) / 2, Dpi)};
+    const TPoint Place = CentreIn(Rect(L, T, R, B), FrameW, FrameH);
+    return {Sys::Logical(Place.X, Dpi), Sys::Logical(Place.Y, Dpi)};
 }
 
 bool TWin32Peer::OnGameMonitor(const TControlPeer* Game) const
@@ -459,9 +489,8 @@ TWin32Peer* TWin32Peer::ControlAt(int X, int Y, int& LocalX, int& LocalY)
 namespace {
 
 // Where (X, Y) of the window lies in Target, walking up from it.
-void ToLocal(const TWin32Peer* Window, TWin32Peer* Target, int& X, int& Y)
+void ToLocal(TWin32Peer* Target, int& X, int& Y)
 {
-    (void)Window;
     int OffX = 0;
     int OffY = 0;
     for (const TControl* C = &Target->Control(); C && C->Parent(); C = C->Parent()) {
@@ -522,14 +551,13 @@ void TWin32Peer::Mouse(Sys::TMouse Kind, int Button, int X, int Y, unsigned Shif
         if (FPressed) {
             CX = LX;
             CY = LY;
-            ToLocal(this, Target, CX, CY);
+            ToLocal(Target, CX, CY);
         }
         if (!Target->FEnabled)
             return;
         FPressed = Target;
         if (Button == 0)
             FLeftPressed = true;
-        const std::shared_ptr<bool> TargetAlive = Target->FAlive;
         Dispatch([&] { Target->FControl.MouseDown(ToButton(Button), Shift, CX, CY); });
         break;
     }
@@ -539,9 +567,9 @@ void TWin32Peer::Mouse(Sys::TMouse Kind, int Button, int X, int Y, unsigned Shif
             return;
         int CX = LX;
         int CY = LY;
-        ToLocal(this, Target, CX, CY);
+        ToLocal(Target, CX, CY);
         const bool WasLeft = std::exchange(FLeftPressed, FLeftPressed && Button != 0) && Button == 0;
-        const bool AllUp = !(Shift & (8u | 16u | 32u));
+        const bool AllUp = !(Shift & (ssLeft | ssRight | ssMiddle));
         if (AllUp)
             FPressed = nullptr;
         const std::shared_ptr<bool> TargetAlive = Target->FAlive;
@@ -561,7 +589,7 @@ void TWin32Peer::Mouse(Sys::TMouse Kind, int Button, int X, int Y, unsigned Shif
         int CX = LX;
         int CY = LY;
         if (Target) {
-            ToLocal(this, Target, CX, CY);
+            ToLocal(Target, CX, CY);
         } else {
             Target = ControlAt(LX, LY, CX, CY);
             Hover(Target);
@@ -632,16 +660,8 @@ void TWin32Peer::Moved(int X, int Y)
         return;
     FLeft = Sys::Logical(X, FDpi);
     FTop = Sys::Logical(Y, FDpi);
-    FControl.FLeft = FLeft;
-    FControl.FTop = FTop;
+    PeerWindowMoved(FControl, FLeft, FTop);
 }
-
-namespace {
-
-// The window whose hit test is asking where the pointer is.
-TWin32Peer* HitTested = nullptr;
-
-}  // namespace
 
 bool TWin32Peer::IsCaption()
 {
@@ -649,9 +669,10 @@ bool TWin32Peer::IsCaption()
     if (!Form)
         return false;
     int Hit = HTCLIENT;
-    TWin32Peer* const Outer = std::exchange(HitTested, this);
-    Dispatch([&] { Hit = Form->WMNCHitTest(); });
-    HitTested = Outer;
+    {
+        const THitTest Asking(*this);
+        Dispatch([&] { Hit = Form->WMNCHitTest(); });
+    }
     return Hit == HTCAPTION;
 }
 
@@ -725,12 +746,12 @@ bool BackendCursorPos(TPoint& Point)
         return false;
     // Asked by a window's hit test: its own pixels from its client area's
     // corner on, so that the edge of what it hit is the edge the window shows.
-    if (HitTested && HitTested->Window()) {
+    if (const TWin32Peer* Asking = THitTest::Window(); Asking && Asking->Window()) {
         int Left = 0;
         int Top = 0;
-        Sys::ClientPlace(HitTested->Window(), Left, Top);
-        const int Dpi = HitTested->Dpi();
-        const TPoint Origin = HitTested->ClientOrigin();
+        Sys::ClientPlace(Asking->Window(), Left, Top);
+        const int Dpi = Asking->Dpi();
+        const TPoint Origin = Asking->ClientOrigin();
         Point = TPoint{Origin.X + Sys::Logical(X - Left, Dpi), Origin.Y + Sys::Logical(Y - Top, Dpi)};
         return true;
     }

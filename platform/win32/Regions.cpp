@@ -8,16 +8,11 @@
 
 #include <vector>
 
+#include "Backend.h"
 #include "Graphics.h"
 
 TRegion::TRegion() : FData(std::make_unique<Data>()) {}
 TRegion::~TRegion() = default;
-TRegion::TRegion(const TRegion& Other) : FData(std::make_unique<Data>(*Other.FData)) {}
-TRegion& TRegion::operator=(const TRegion& Other)
-{
-    *FData = *Other.FData;
-    return *this;
-}
 bool TRegion::Contains(int X, int Y) const { return Sys::RegionContains(FData->Region, X, Y); }
 bool TRegion::IsEmpty() const { return Sys::RegionEmpty(FData->Region); }
 
@@ -41,9 +36,7 @@ HRGN CreateRoundRectRgn(int X1, int Y1, int X2, int Y2, int W, int H)
 }
 
 // The toolkit's modes and results are the system's own values.
-int CombineRgn(const HRGN& Dest, const HRGN& Src1, const HRGN& Src2, int Mode)
+int BackendCombineRegions(TRegion& Dest, const TRegion& A, const TRegion& B, int Mode)
 {
-    if (!Dest || !Src1 || !Src2 || Mode < RGN_AND || Mode > RGN_DIFF)
-        return 0;
-    return Sys::CombineRegions(Dest->Get().Region, Src1->Get().Region, Src2->Get().Region, Mode);
+    return Sys::CombineRegions(Dest.Get().Region, A.Get().Region, B.Get().Region, Mode);
 }

@@ -6,16 +6,8 @@
 
 struct TRegion::Data {
     Data() : Region(Sys::CopyRegion(nullptr)) {}
-    Data(const Data& Other) : Region(Sys::CopyRegion(Other.Region)) {}
-    Data& operator=(const Data& Other)
-    {
-        if (this != &Other) {
-            Sys::Handle Copy = Sys::CopyRegion(Other.Region);
-            Sys::DeleteRegion(Region);
-            Region = Copy;
-        }
-        return *this;
-    }
+    Data(const Data&) = delete;
+    Data& operator=(const Data&) = delete;
     ~Data() { Sys::DeleteRegion(Region); }
     Sys::Handle Region;
 };

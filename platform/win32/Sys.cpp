@@ -40,11 +40,11 @@ unsigned KeyShift()
 {
     unsigned Shift = 0;
     if (GetKeyState(VK_SHIFT) < 0)
-        Shift |= 1u;
+        Shift |= Sys::ShiftKey;
     if (GetKeyState(VK_MENU) < 0)
-        Shift |= 2u;
+        Shift |= Sys::AltKey;
     if (GetKeyState(VK_CONTROL) < 0)
-        Shift |= 4u;
+        Shift |= Sys::CtrlKey;
     return Shift;
 }
 
@@ -52,17 +52,17 @@ unsigned MouseShift(WPARAM Keys)
 {
     unsigned Shift = 0;
     if (Keys & MK_SHIFT)
-        Shift |= 1u;
+        Shift |= Sys::ShiftKey;
     if (GetKeyState(VK_MENU) < 0)
-        Shift |= 2u;
+        Shift |= Sys::AltKey;
     if (Keys & MK_CONTROL)
-        Shift |= 4u;
+        Shift |= Sys::CtrlKey;
     if (Keys & MK_LBUTTON)
-        Shift |= 8u;
+        Shift |= Sys::LeftButton;
     if (Keys & MK_RBUTTON)
-        Shift |= 16u;
+        Shift |= Sys::RightButton;
     if (Keys & MK_MBUTTON)
-        Shift |= 32u;
+        Shift |= Sys::MiddleButton;
     return Shift;
 }
 
@@ -507,12 +507,19 @@ const TRealisedFont& FontOf(const Sys::TFace& Face)
 
 namespace Sys {
 
+namespace {
+
+bool IsStarted = false;
+
+}  // namespace
+
+bool Started() { return IsStarted; }
+
 void Start()
 {
-    static bool Started = false;
-    if (Started)
+    if (IsStarted)
         return;
-    Started = true;
+    IsStarted = true;
     // The manifest asks for per-monitor awareness; a program started without
     // it (a test) asks here, where the system offers it.
     using TSetContext = BOOL(WINAPI*)(HANDLE);

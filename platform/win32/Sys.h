@@ -16,6 +16,8 @@ using Handle = void*;
 
 // Brings up what the windows need (their class, the DPI awareness).
 void Start();
+// Start has run: the monitors' densities can be asked.
+bool Started();
 // Dots per inch, 96 at 100 %: of the densest monitor now (the surfaces are
 // made for it), of a window's own monitor as the system last told it, and of
 // Window's monitor (nullptr: the pointer's).
@@ -28,11 +30,8 @@ int MonitorDpi(Handle Window);
 // system's MulDiv: every logical pixel covers the device pixels from its own
 // edge to the next one's, so a region, a picture and the pointer agree on
 // which pixel belongs to what.
-inline int Physical(int Logical, int Dpi)
-{
-    const long long Product = static_cast<long long>(Logical) * Dpi;
-    return static_cast<int>(Product >= 0 ? (Product + 48) / 96 : -((-Product + 48) / 96));
-}
+// The toolkit's own MulDiv (SysUtils), defined in Scale.cpp.
+int Physical(int Logical, int Dpi);
 // The logical pixel that covers device pixel Device: the last one whose
 // edge lies at or before it.
 inline int Logical(int Device, int Dpi)
@@ -74,9 +73,16 @@ void FreePixelBitmap(Handle Bitmap);
 
 // --- Windows -------------------------------------------------------------------
 
-// Shift state in the toolkit's bits: Shift 1, Alt 2, Ctrl 4, left 8, right 16,
-// middle 32.
 enum class TMouse { Down, Up, Move };
+
+// Shift state in the toolkit's bits (TShiftFlag, which this header cannot
+// include; the peers check that the two agree).
+constexpr unsigned ShiftKey = 1u;
+constexpr unsigned AltKey = 2u;
+constexpr unsigned CtrlKey = 4u;
+constexpr unsigned LeftButton = 8u;
+constexpr unsigned RightButton = 16u;
+constexpr unsigned MiddleButton = 32u;
 
 // What a window tells the peer logic; coordinates in device pixels, the
 // client area's.

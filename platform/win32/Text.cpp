@@ -13,8 +13,6 @@
 
 namespace {
 
-bool Started = false;
-
 Sys::TFace FaceOf(const TFont& Font, int Scale)
 {
     Sys::TFace Face;
@@ -96,13 +94,11 @@ std::vector<std::uint8_t> Thickened(const std::vector<std::uint8_t>& Coverage, i
 
 }  // namespace
 
-void MarkBackendStarted() { Started = true; }
-
 // Fixed at the first call after start: the surfaces keep it, and every
 // window shows them at its own monitor's density.
 int BackendDeviceScale()
 {
-    if (!Started)
+    if (!Sys::Started())
         return 1;
     static const int Scale = std::max(1, (Sys::ScreenDpi() + 95) / 96);
     return Scale;

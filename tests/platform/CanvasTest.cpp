@@ -254,3 +254,31 @@ TEST(Regions, RoundRectRegionHasTheCanvasPixelsAndXorCutsOverlaps)
     EXPECT_TRUE(A->Contains(15, 20));
     EXPECT_FALSE(A->Contains(15, 40));
 }
+
+// A copy holds the same pixels and goes its own way afterwards (a form keeps
+// its own copy of the shape it is given); a mode outside the four or a
+// missing region combines nothing.
+TEST(Regions, CopiesAreIndependentAndOnlyTheFourModesCombine)
+{
+    const HRGN A = CreateRoundRectRgn(0, 0, 30, 20, 10, 8);
+    TRegion Copy(*A);
+    TRegion Assigned;
+    Assigned = *A;
+    const HRGN Cut = CreateRoundRectRgn(0, 0, 15, 20, 0, 0);
+    EXPECT_EQ(CombineRgn(A, A, Cut, RGN_DIFF), COMPLEXREGION);
+    for (int Y = 0; Y < 20; ++Y)
+        for (int X = 0; X < 30; ++X) {
+            const bool Rounded = Copy.Contains(X, Y);
+            EXPECT_EQ(Assigned.Contains(X, Y), Rounded) << X << "," << Y;
+            EXPECT_EQ(A->Contains(X, Y), Rounded && X >= 15) << X << "," << Y;
+        }
+    EXPECT_TRUE(Copy.Contains(5, 10));
+    EXPECT_FALSE(Copy.Contains(0, 0));
+
+    for (const int Mode : {0, 5, -1})
+        EXPECT_EQ(CombineRgn(A, Cut, Cut, Mode), 0) << Mode;
+    EXPECT_EQ(CombineRgn(A, nullptr, Cut, RGN_OR), 0);
+    EXPECT_EQ(CombineRgn(nullptr, A, Cut, RGN_OR), 0);
+    EXPECT_TRUE(A->Contains(20, 10));
+    EXPECT_FALSE(A->Contains(5, 10));
+}
