@@ -126,7 +126,10 @@ TEST_F(Monitors, AFixedWindowTakesBackAMaximisedOrFullScreenState)
         Handle->requestUpdate();
         EXPECT_TRUE(WaitUntil([&] { return Handle->windowStates() == Qt::WindowNoState; }, 2000))
             << (State == Qt::WindowMaximized ? "maximised" : "full screen") << " and never taken back";
-        EXPECT_EQ(Window.size(), QSize(434, 408));
+        // The size comes back after the state, in an event of its own.
+        EXPECT_TRUE(WaitUntil([&] { return Window.size() == QSize(434, 408); }, 2000))
+            << (State == Qt::WindowMaximized ? "maximised" : "full screen") << ": the size stayed " << Window.width()
+            << " x " << Window.height() << ", not 434 x 408";
     }
 }
 
