@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -68,6 +69,17 @@ std::string Env(const char* Name)
 }
 
 std::string Quoted(const std::string& Text) { return '"' + EscapeText(Text) + '"'; }
+
+std::string WhyFailed(int Error)
+{
+    switch (Error) {
+    case EMFILE:
+    case ENFILE: return ": out of file descriptors";
+    case ENOMEM:
+    case ENOBUFS: return ": out of memory";
+    default: return "";
+    }
+}
 
 int FreeDescriptors(int Wanted)
 {

@@ -1,9 +1,12 @@
 #pragma once
 // Getting the toolkit up on a display, or saying in one line why it cannot
 // be. Three jobs, each in a file of its own: the display check before the
-// toolkit starts (DisplayCheck.cpp), the guard over the start-up itself
-// (StartupGuard.cpp) and the scale check before the main window is shown
-// (ScaleCheck.cpp); what they share in saying things is in Startup.cpp.
+// toolkit starts (DisplayCheck.cpp, whose parts each have a file of their
+// own too: DisplayOptions, DisplayPlatforms, AnswerDeadline, LentStderr,
+// XDisplay, XAuthority, XVisual, WaylandDisplay), the guard over the
+// start-up itself (StartupGuard.cpp) and the scale check before the main
+// window is shown (ScaleCheck.cpp); what they share in saying things is in
+// Startup.cpp.
 // Platform-private: only the platform's sources include Qt.
 #include <signal.h>
 
@@ -114,6 +117,10 @@ void Say(const std::string& Line);
 [[noreturn]] void Quit(int Status, const std::string& Line);
 std::string Env(const char* Name);
 std::string Quoted(const std::string& Text);
+// The tail of a line that says a connection failed, for the errors that are
+// the machine's rather than the display's (out of descriptors, of memory);
+// empty for any other.
+std::string WhyFailed(int Error);
 // How many more descriptors the process may open, counting up to Wanted;
 // only system calls, so that a signal handler may ask too.
 int FreeDescriptors(int Wanted);
