@@ -13,6 +13,9 @@
 # the failed assignment then ends a `set -e` script.
 #
 # Server and clean-up
+#   x_need TOOL...        ends the script with exit 77 (skipped) and
+#                         "<x_name>: TOOL not installed, skipping" when a TOOL
+#                         is not on PATH
 #   x_start WxH           starts Xvfb with -displayfd, so that the server itself
 #                         picks a free display and says which (no lock-file
 #                         race with anyone else starting servers); exports
@@ -22,6 +25,10 @@
 #   x_desktop WxH         a plain magenta window behind everything, so that the
 #                         see-through parts of a shaped window show; returns
 #                         once that window is mapped
+#   x_wm CMD...           starts the window manager CMD (killed on exit, its
+#                         process id in x_wm_pid, its output in $x_dir/wm.log)
+#                         and returns once it runs (x_wait_wm); the end of
+#                         its output names the failure when it never does
 #   x_track PID           killed on exit, before everything started earlier
 #   x_cleanup             the EXIT trap: kills what x_track saw and still runs
 #
@@ -41,6 +48,9 @@
 #                                  _NET_SUPPORTING_WM_CHECK names a window that
 #                                  carries the same property pointing at itself
 #   x_wait_exit PID                process PID has ended (a zombie counts as ended)
+#   x_shoot_until WHAT FILE CHECK  takes screenshots of the root window into FILE
+#                                  until `CHECK FILE` passes; CHECK puts what it
+#                                  found wrong into x_last
 #
 # Input
 #   x_french_keyboard     gives the server a French (AZERTY) layout and checks
@@ -58,12 +68,21 @@
 # Reading
 #   x_geometry WID        sets X, Y, WIDTH, HEIGHT (root coordinates)
 #   x_fail MESSAGE        "<script>: FAIL: MESSAGE" and exit 1
+#   x_pixels IMAGE PROBE...
+#                         the colour of IMAGE (six hex digits, one a line) at
+#                         each PROBE "PX PY", a logical point of the window at
+#                         X,Y drawn at x_dpi dots an inch (default 96: a device
+#                         pixel a logical one): the first device pixel of that
+#                         logical one, and at a whole multiple of 96 its last
+#                         too, so that a shape cut between the two shows
+#   x_lit IMAGE CROP      the fraction of IMAGE's pixels in CROP (WxH+X+Y)
+#                         that are not black
 #   x_shaped IMAGE        true when the caller's desktop_probes all show the
-#                         magenta desktop in IMAGE and its window_probes none;
-#                         reads pixels with the caller's `pixels IMAGE PROBE...`
-#                         (one hex colour a line); what is wrong goes to x_last
+#                         magenta desktop in IMAGE and its window_probes none
+#                         (read with x_pixels); what is wrong goes to x_last
 X_WAIT=${X_WAIT:-30}
 x_name=${x_name:-$(basename "$0" .sh)}
+x_dpi=${x_dpi:-96}
 x_pids=()
 x_dir=""
 
@@ -72,11 +91,32 @@ x_fail() {
   exit 1
 }
 
+x_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$x_name: $tool not installed, skipping"; exit 77; }
+  done
+}
+
+x_pixels() {
+  local img=$1 fmt="" p last=0
+  shift
+  ((x_dpi % 96 == 0)) && last=$((x_dpi / 96 - 1))
+  for p in "$@"; do
+    set -- $p
+    fmt+="%[hex:u.p{$((X + $1 * x_dpi / 96)),$((Y + $2 * x_dpi / 96))}]\n"
+    ((last == 0)) || fmt+="%[hex:u.p{$((X + $1 * x_dpi / 96 + last)),$((Y + $2 * x_dpi / 96 + last))}]\n"
+  done
+  convert "$img" -format "$fmt" info: | cut -c1-6
+}
+
+x_lit() { convert "$1" -crop "$2" +repage -fx 'max(r,max(g,b))>0.1' -format "%[fx:mean]" info:; }
+
 x_shaped() {
   local p
   x_last=""
-  for p in $(pixels "$1" "${desktop_probes[@]}"); do [ "$p" = FF00FF ] || x_last+="window at a see-through point; "; done
-  for p in $(pixels "$1" "${window_probes[@]}"); do [ "$p" != FF00FF ] || x_last+="desktop at a covered point; "; done
+  for p in $(x_pixels "$1" "${desktop_probes[@]}"); do [ "$p" = FF00FF ] || x_last+="window at a see-through point; "; done
+  for p in $(x_pixels "$1" "${window_probes[@]}"); do [ "$p" != FF00FF ] || x_last+="desktop at a covered point; "; done
   [ -z "$x_last" ]
 }
 
@@ -92,6 +132,18 @@ x_cleanup() {
 }
 
 x_track() { x_pids=("$1" "${x_pids[@]}"); }
+
+x_wm() {
+  "$@" >"$x_dir/wm.log" 2>&1 &
+  x_wm_pid=$!
+  x_track "$x_wm_pid"
+  x_wait_until "window manager $1 to run" x_wm_up
+}
+x_wm_up() {
+  x_wm_running && return 0
+  [ -s "$x_dir/wm.log" ] && x_last="$x_last; it said: $(tail -c 400 "$x_dir/wm.log" | tr '\n' ' ')"
+  return 1
+}
 
 x_start() {
   local geometry=${!#} n=""
@@ -260,6 +312,9 @@ box_found() {
 # Drops pieces (key 5, typed wherever the keyboard is) until the game is over
 # and its box is up.
 drop_until_box() { box_found "$@" && return 0; xdotool key 5; return 1; }
+
+x_shot() { import -window root "$1" && "$2" "$1"; }
+x_shoot_until() { x_wait_until "$1" x_shot "$2" "$3"; }
 
 x_pid_gone() {
   local state

@@ -40,19 +40,10 @@ ok
 
 # The shape, probed at both device pixels of logical points; screenshots are
 # taken until the window has been drawn, and the last one is checked below.
+x_dpi=192
 desktop_probes=("0 0" "340 49" "410 100" "340 270" "100 406" "433 200")
 window_probes=("144 15" "144 200" "340 100" "360 350" "0 15" "144 30")
-# The colours at both device pixels of each logical point "x y", one per line.
-pixels() {
-  local img=$1 fmt="" p d
-  shift
-  for p in "$@"; do
-    set -- $p
-    for d in 0 1; do fmt+="%[hex:u.p{$((X + 2 * $1 + d)),$((Y + 2 * $2 + d))}]\n"; done
-  done
-  convert "$img" -format "$fmt" info: | cut -c1-6
-}
-x_wait_until "the shaped window drawn over the desktop" eval 'import -window root "$out/hidpi.png" && x_shaped "$out/hidpi.png"'
+x_shoot_until "the shaped window drawn over the desktop" "$out/hidpi.png" x_shaped
 ok
 
 # Pixel art in 2 x 2 blocks: the well's bevelled panel and a preview box, both

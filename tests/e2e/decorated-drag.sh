@@ -11,21 +11,16 @@ set -euo pipefail
 exe=$1
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
-for tool in Xvfb awesome xdotool xprop xwininfo xdpyinfo; do
-  command -v "$tool" >/dev/null || { echo "decorated-drag: $tool not installed, skipping"; exit 77; }
-done
-
 x_name=decorated-drag
 . "$(dirname "$0")/../xserver.sh"
 . "$(dirname "$0")/layout.sh"
+x_need Xvfb awesome xdotool xprop xwininfo xdpyinfo
 x_start 1024x768
 # The system's default configuration, whatever the user running the tests
 # keeps in theirs.
 export XDG_CONFIG_HOME=$out/config
 mkdir -p "$XDG_CONFIG_HOME"
-awesome -c /etc/xdg/awesome/rc.lua >"$out/awesome.log" 2>&1 &
-x_track $!
-x_wait_wm
+x_wm awesome -c /etc/xdg/awesome/rc.lua
 
 "$exe" >"$out/galdrix.log" 2>&1 &
 game=$!

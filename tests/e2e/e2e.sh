@@ -9,35 +9,14 @@ set -euo pipefail
 exe=$1
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
-for tool in Xvfb xdotool xprop xwininfo import convert compare xlogo xdpyinfo; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool not installed, skipping"; exit 77; }
-done
-
 x_name=e2e
 . "$(dirname "$0")/../xserver.sh"
 . "$(dirname "$0")/layout.sh"
+x_need Xvfb xdotool xprop xwininfo import convert compare xlogo xdpyinfo
 x_start 1024x768
 x_desktop 1024x768
 
 fail() { x_fail "$*"; }
-# The colours at points "x y" relative to the window's corner X,Y, one per line.
-pixels() {
-  local img=$1 fmt="" p
-  shift
-  for p in "$@"; do
-    set -- $p
-    fmt+="%[hex:u.p{$((X + $1)),$((Y + $2))}]\n"
-  done
-  convert "$img" -format "$fmt" info: | cut -c1-6
-}
-# Fraction of pixels in a box that are not black.
-lit() { convert "$1" -crop "$2" +repage -fx 'max(r,max(g,b))>0.1' -format "%[fx:mean]" info:; }
-# Takes screenshots into FILE until CHECK (a function of the file) passes;
-# CHECK puts what it found wrong into x_last.
-shoot_until() {
-  local what=$1 file=$2 check=$3
-  x_wait_until "$what" eval "import -window root '$file' && $check '$file'"
-}
 
 desktop_probes=("0 0" "340 49" "410 100" "340 270" "100 406")
 window_probes=("144 15" "144 200" "340 100" "360 350")
@@ -48,29 +27,29 @@ x_track $game
 wid=$(x_wait_window $game)
 x_wait_position "$wid" $(((1024 - WINDOW_W) / 2)) $(((768 - WINDOW_H) / 2))
 x_geometry "$wid"
-shoot_until "the shaped window drawn over the desktop" "$out/idle.png" x_shaped
+x_shoot_until "the shaped window drawn over the desktop" "$out/idle.png" x_shaped
 
 # "Jugar", then drop the first piece and land it. Clicks and keys reach the
 # program in order, so only their outcome is awaited.
 bottom=$(crop_at "$((WELL_COLUMNS * CELL))x$((CELL - 1))+$((WELL_X + 1))+$((WELL_Y + (WELL_ROWS - 1) * CELL + 1))")
 level=$(crop_at "$LEVEL_LABEL")
-[ "$(lit "$out/idle.png" "$bottom")" = 0 ] || fail "the idle well is not empty"
+[ "$(x_lit "$out/idle.png" "$bottom")" = 0 ] || fail "the idle well is not empty"
 convert "$out/idle.png" -crop "$level" +repage "$out/level-idle.png"
 played() {
   local changed
   x_last=""
-  [ "$(lit "$1" "$bottom")" != 0 ] || x_last+="no piece in the bottom row; "
+  [ "$(x_lit "$1" "$bottom")" != 0 ] || x_last+="no piece in the bottom row; "
   # The level label changes from "Nivel 1" to "Nivel1" at the start.
   convert "$1" -crop "$level" +repage "$out/level-played.png"
   changed=$(compare -metric AE "$out/level-idle.png" "$out/level-played.png" null: 2>&1 || true)
   [ "${changed%% *}" != 0 ] || x_last+="level label unchanged; "
   # Both preview boxes show a piece.
-  [ "$(lit "$1" "$(crop_at "$NEXT_BOX")")" != 0 ] || x_last+="next-piece box empty; "
-  [ "$(lit "$1" "$(crop_at "$CURRENT_BOX")")" != 0 ] || x_last+="current-piece box empty; "
+  [ "$(x_lit "$1" "$(crop_at "$NEXT_BOX")")" != 0 ] || x_last+="next-piece box empty; "
+  [ "$(x_lit "$1" "$(crop_at "$CURRENT_BOX")")" != 0 ] || x_last+="current-piece box empty; "
   [ -z "$x_last" ]
 }
 xdotool mousemove $(at "$JUGAR") click 1 key 5 key 2
-shoot_until "a game started and the first piece landed" "$out/played.png" played
+x_shoot_until "a game started and the first piece landed" "$out/played.png" played
 
 # Drag by the title strip: no window manager here, so the window moves itself.
 x_drag "$wid" $(at "$TITLE") 50 30 >/dev/null
@@ -85,10 +64,7 @@ wait "$game" || fail "the program exited with an error: $(cat "$out/galdrix.log"
 # Under a window manager the drag goes through the system's move request, and
 # "_" really minimises.
 if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  x_track $wm
-  x_wait_wm
+  x_wm openbox
   "$exe" >"$out/galdrix-wm.log" 2>&1 &
   game=$!
   x_track $game

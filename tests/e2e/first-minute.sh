@@ -10,13 +10,10 @@ set -euo pipefail
 exe=$1
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
-for tool in Xvfb xdotool xprop xwininfo xset xmodmap setxkbmap import convert openbox; do
-  command -v "$tool" >/dev/null || { echo "first-minute: $tool not installed, skipping"; exit 77; }
-done
-
 x_name=first-minute
 . "$(dirname "$0")/../xserver.sh"
 . "$(dirname "$0")/layout.sh"
+x_need Xvfb xdotool xprop xwininfo xset xmodmap setxkbmap import convert openbox
 x_start 1024x768
 
 hex() { printf '0x%x' "$1"; }
@@ -38,8 +35,7 @@ piece_at_x() { well_box && ((BX == $1)); }
 # The well's bottom row holds blocks.
 bottom_filled() {
   import -window root "$out/shot.png"
-  x_last=$(convert "$out/shot.png" -crop "$(X=$GX Y=$GY crop_at "$bottom")" +repage \
-    -fx 'max(r,max(g,b))>0.1' -format '%[fx:mean]' info:)
+  x_last=$(x_lit "$out/shot.png" "$(X=$GX Y=$GY crop_at "$bottom")")
   [ "$x_last" != 0 ]
 }
 closed() { ! x_is_viewable "$1"; }
@@ -120,9 +116,7 @@ kill "$game"
 x_wait_exit "$game"
 
 # --- The About window under a window manager -----------------------------------
-openbox >/dev/null 2>&1 &
-x_track $!
-x_wait_wm
+x_wm openbox
 "$exe" >"$out/galdrix-wm.log" 2>&1 &
 game=$!
 x_track $game

@@ -20,13 +20,10 @@ set -euo pipefail
 exe=$1
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
-for tool in Xvfb xrandr xdotool xprop xwininfo xdpyinfo openbox import convert xlogo; do
-  command -v "$tool" >/dev/null || { echo "monitors-change: $tool not installed, skipping"; exit 77; }
-done
-
 x_name=monitors-change
 . "$(dirname "$0")/../xserver.sh"
 . "$(dirname "$0")/layout.sh"
+x_need Xvfb xrandr xdotool xprop xwininfo xdpyinfo openbox import convert xlogo
 x_start 2048x768
 x_desktop 2048x768
 fail() { x_fail "$*"; }
@@ -163,22 +160,13 @@ hinted() {
 # within the top 384 rows that a 768-pixel monitor shows at twice the density.
 desktop_probes=("0 0" "340 49" "410 100" "340 270" "433 200")
 window_probes=("144 15" "144 200" "340 100" "360 350" "0 15" "144 30")
-pixels() {
-  local img=$1 fmt="" p d
-  shift
-  for p in "$@"; do
-    set -- $p
-    for d in 0 $((scale - 1)); do fmt+="%[hex:u.p{$((X + scale * $1 + d)),$((Y + scale * $2 + d))}]\n"; done
-  done
-  convert "$img" -format "$fmt" info: | cut -c1-6
-}
 cut_at() {
-  local X Y WIDTH HEIGHT scale=$2 desktop_probes=("${desktop_probes[@]}")
+  local X Y WIDTH HEIGHT scale=$2 x_dpi=$((96 * $2)) desktop_probes=("${desktop_probes[@]}")
   # A window manager frames the desktop window too: its title bar, not the
   # desktop, lies behind the game's top-left corner.
   [ -z "$wm" ] || desktop_probes=("${desktop_probes[@]:1}")
   x_geometry "$1"
-  x_wait_until "the game's shape cut at density $scale over the desktop" eval 'import -window root "$out/scale$scale.png" && x_shaped "$out/scale$scale.png"'
+  x_shoot_until "the game's shape cut at density $scale over the desktop" "$out/scale$scale.png" x_shaped
 }
 
 # 2. The game dragged onto the monitor at twice the density and back.
@@ -311,10 +299,8 @@ about_and_keys
 small_steps
 removed
 
-openbox >/dev/null 2>&1 &
-wm=$!
-x_track $wm
-x_wait_wm
+x_wm openbox
+wm=$x_wm_pid
 across_scales
 small_steps
 removed

@@ -12,12 +12,9 @@ set -euo pipefail
 exe=$1
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
-for tool in Xvfb xrandr xdotool xprop xwininfo xdpyinfo openbox; do
-  command -v "$tool" >/dev/null || { echo "two-monitors: $tool not installed, skipping"; exit 77; }
-done
-
 x_name=two-monitors
 . "$(dirname "$0")/../xserver.sh"
+x_need Xvfb xrandr xdotool xprop xwininfo xdpyinfo openbox
 x_start 2048x768
 # The server's one output becomes the left monitor, so that it is the only
 # monitor covering that half.
@@ -137,10 +134,8 @@ wm=""
 play_across ""
 too_large ""
 
-openbox >/dev/null 2>&1 &
-wm=$!
-x_track $wm
-x_wait_wm
+x_wm openbox
+wm=$x_wm_pid
 play_across -wm
 too_large -wm
 echo "two-monitors: 1 passed, 0 failed"

@@ -17,37 +17,18 @@
 set -euo pipefail
 wine_run=$1 prefix=$2 exe=$3 out=$4 linux=${5:-}
 mkdir -p "$out"
-for tool in Xvfb openbox xdotool xprop xwininfo xmodmap setxkbmap import convert compare xlogo xdpyinfo; do
-  command -v "$tool" >/dev/null || { echo "e2e-wine: $tool not installed, skipping"; exit 77; }
-done
-
 x_name=e2e-wine
 # Wine starts slowly on a busy machine.
 X_WAIT=${X_WAIT:-60}
 here=$(dirname "$0")
 . "$here/../xserver.sh"
 . "$here/../e2e/layout.sh"
+x_need Xvfb openbox xdotool xprop xwininfo xmodmap setxkbmap import convert compare xlogo xdpyinfo
 x_start 1024x768
 x_desktop 1024x768
-openbox >/dev/null 2>&1 &
-x_track $!
-x_wait_wm
+x_wm openbox
 
 fail() { x_fail "$*"; }
-pixels() {
-  local img=$1 fmt="" p
-  shift
-  for p in "$@"; do
-    set -- $p
-    fmt+="%[hex:u.p{$((X + $1)),$((Y + $2))}]\n"
-  done
-  convert "$img" -format "$fmt" info: | cut -c1-6
-}
-lit() { convert "$1" -crop "$2" +repage -fx 'max(r,max(g,b))>0.1' -format "%[fx:mean]" info:; }
-shoot_until() {
-  local what=$1 file=$2 check=$3
-  x_wait_until "$what" eval "import -window root '$file' && $check '$file'"
-}
 # The id of the visible window whose title matches $1.
 window_titled() {
   local wid
@@ -101,7 +82,7 @@ x_wait_prop "$wid" WM_STATE 'state: Normal'
 x_geometry "$wid"
 [ "${WIDTH}x$HEIGHT" = "${WINDOW_W}x$WINDOW_H" ] || fail "the window is ${WIDTH}x$HEIGHT, not ${WINDOW_W}x$WINDOW_H"
 echo "$X $Y" >"$out/place"
-shoot_until "the shaped window drawn over the desktop" "$out/idle.png" x_shaped
+x_shoot_until "the shaped window drawn over the desktop" "$out/idle.png" x_shaped
 
 # Cells of the well's four bottom rows, left and right halves.
 half=$((WELL_COLUMNS / 2 * CELL - 1))
@@ -109,8 +90,8 @@ rows=$((4 * CELL - 1))
 low_y=$((WELL_Y + (WELL_ROWS - 4) * CELL + 1))
 left_half=$(crop_at "${half}x$rows+$((WELL_X + 1))+$low_y")
 right_half=$(crop_at "${half}x$rows+$((WELL_X + 1 + WELL_COLUMNS / 2 * CELL))+$low_y")
-lit_left=$(lit "$out/idle.png" "$left_half")
-lit_right=$(lit "$out/idle.png" "$right_half")
+lit_left=$(x_lit "$out/idle.png" "$left_half")
+lit_right=$(x_lit "$out/idle.png" "$right_half")
 [ "$lit_left" = 0 ] && [ "$lit_right" = 0 ] ||
   fail "the idle well's bottom rows are not black: $lit_left pixels lit in $left_half, $lit_right in $right_half" \
     "(the well at $WELL_X,$WELL_Y with ${WELL_COLUMNS}x$WELL_ROWS cells of $CELL from tests/e2e/layout.sh)"
@@ -138,12 +119,12 @@ x_wait_until "the French keyboard's key 6, unshifted, to move the piece back to 
 # dropped with "5": it lands in the left half only.
 landed_left() {
   x_last=""
-  [ "$(lit "$1" "$left_half")" != 0 ] || x_last+="nothing landed on the left; "
-  [ "$(lit "$1" "$right_half")" = 0 ] || x_last+="something landed on the right; "
+  [ "$(x_lit "$1" "$left_half")" != 0 ] || x_last+="nothing landed on the left; "
+  [ "$(x_lit "$1" "$right_half")" = 0 ] || x_last+="something landed on the right; "
   [ -z "$x_last" ]
 }
 xdotool key 8 4 4 4 4 4 4 4 4 5
-shoot_until "a game started and the first piece dropped on the left" "$out/left.png" landed_left
+x_shoot_until "a game started and the first piece dropped on the left" "$out/left.png" landed_left
 
 # The piece locks at the next tick: the current-piece box then shows the
 # next one.
@@ -155,18 +136,18 @@ next_piece() {
   x_last="current-piece box unchanged"
   [ "${changed%% *}" != 0 ]
 }
-shoot_until "the first piece locked and the next one in play" "$out/locked.png" next_piece
+x_shoot_until "the first piece locked and the next one in play" "$out/locked.png" next_piece
 
 # The next all the way right with the cursor keys and the keypad's (Num Lock
 # off: its arrows and its middle key), turned and dropped: both halves now.
 landed_right() {
   x_last=""
-  [ "$(lit "$1" "$right_half")" != 0 ] || x_last+="nothing landed on the right; "
-  [ "$(lit "$1" "$left_half")" != 0 ] || x_last+="the first piece is gone from the left; "
+  [ "$(x_lit "$1" "$right_half")" != 0 ] || x_last+="nothing landed on the right; "
+  [ "$(x_lit "$1" "$left_half")" != 0 ] || x_last+="the first piece is gone from the left; "
   [ -z "$x_last" ]
 }
 xdotool key Up KP_Up Right KP_Right Right KP_Right Right KP_Right Right KP_Right KP_Begin
-shoot_until "the second piece dropped on the right" "$out/right.png" landed_right
+x_shoot_until "the second piece dropped on the right" "$out/right.png" landed_right
 
 # "?" opens the About window, owned by the game (transient for it); Escape
 # closes it and play goes on.
@@ -237,7 +218,7 @@ else
   x_wait_prop "$lwid" WM_STATE 'state: Normal'
   x_geometry "$lwid"
   desktop_probes+=("340 49")
-  shoot_until "the Linux build's shaped window" "$out/linux.png" x_shaped
+  x_shoot_until "the Linux build's shaped window" "$out/linux.png" x_shaped
   shape_of "$out/linux.png" "$out/shape-linux.png"
   kill "$lin"
   x_wait_exit "$lin"

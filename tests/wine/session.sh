@@ -15,9 +15,7 @@ done
 x_name=wine-session
 . "$here/../xserver.sh"
 x_start 1024x768
-openbox >/dev/null 2>&1 &
-x_track $!
-x_wait_wm
+x_wm openbox
 # The prefix is made (once) before the server is kept up for it.
 WINE_DEADLINE=60 "$here/wine-run.sh" "$prefix" cmd /c exit 0 >/dev/null 2>&1 || true
 export WINEPREFIX=$prefix

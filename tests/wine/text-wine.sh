@@ -14,16 +14,13 @@
 set -euo pipefail
 wine_run=$1 prefix=$2 exe=$3 out=$4 linux=${5:-}
 mkdir -p "$out"
-for tool in Xvfb openbox xdotool xprop xwininfo import convert xlogo xdpyinfo python3; do
-  command -v "$tool" >/dev/null || { echo "text-wine: $tool not installed, skipping"; exit 77; }
-done
-[ -n "$linux" ] || { echo "text-wine: no Linux build given, nothing to compare with, skipping"; exit 77; }
-
 x_name=text-wine
 X_WAIT=${X_WAIT:-60}
 here=$(dirname "$0")
 . "$here/../xserver.sh"
 . "$here/../e2e/layout.sh"
+x_need Xvfb openbox xdotool xprop xwininfo import convert xlogo xdpyinfo python3
+[ -n "$linux" ] || { echo "text-wine: no Linux build given, nothing to compare with, skipping"; exit 77; }
 fail() { x_fail "$*"; }
 [ -x "$linux" ] || fail "no Linux program at $linux to compare with"
 
@@ -37,9 +34,7 @@ for reg in "$own"/*.reg; do cp --remove-destination "$(realpath "$prefix")/${reg
 
 x_start 1280x1024
 x_desktop 1280x1024
-openbox >/dev/null 2>&1 &
-x_track $!
-x_wait_wm
+x_wm openbox
 # One wineserver for the copy, kept up for all the runs.
 export WINEPREFIX=$own
 WINEDEBUG=-all wineserver -p 2>/dev/null || true
@@ -89,16 +84,6 @@ TABLE
 
 # Logical "x y" on the window at X,Y, at the density in $dpi.
 scaled() { echo "$((X + $1 * dpi / 96)) $((Y + $2 * dpi / 96))"; }
-pixels() {
-  local img=$1 fmt="" p
-  shift
-  for p in "$@"; do
-    set -- $p
-    set -- $(scaled "$1" "$2")
-    fmt+="%[hex:u.p{$1,$2}]\n"
-  done
-  convert "$img" -format "$fmt" info: | cut -c1-6
-}
 desktop_probes=("0 0" "410 100" "340 270" "100 406")
 window_probes=("144 15" "144 200" "340 100" "360 350")
 # The About window's client area: the box its pale green fills in the
@@ -136,13 +121,13 @@ shoot_game() {
   # At the density asked (a pixel either way: 542.5 is rounded either way).
   ((WIDTH - WINDOW_W * dpi / 96 <= 1 && WINDOW_W * dpi / 96 - WIDTH <= 1)) ||
     fail "the $build game's window is $WIDTH pixels wide at $dpi dpi, not $((WINDOW_W * dpi / 96))"
-  x_wait_until "the $build game's shaped window drawn" eval "import -window root '$out/screen.png' && x_shaped '$out/screen.png'"
+  x_shoot_until "the $build game's shaped window drawn" "$out/screen.png" x_shaped
   convert "$out/screen.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$out/$build-$dpi-main.png"
   xdotool mousemove $(scaled ${HELP% *} ${HELP#* }) click 1
   x_wait_until "the $build game's About window" window_titled '^Acerca'
   about=$x_found
   x_wait_prop "$about" WM_STATE 'state: Normal'
-  x_wait_until "the $build game's About window drawn" eval "import -window root '$out/screen.png' && about_drawn '$out/screen.png'"
+  x_shoot_until "the $build game's About window drawn" "$out/screen.png" about_drawn
   convert "$out/screen.png" -crop "${CW}x$CH+$CX+$CY" +repage "$out/$build-$dpi-about.png"
   xdotool key Escape
   x_wait_until "the $build game's About window to close" gone_titled '^Acerca'
@@ -152,6 +137,7 @@ shoot_game() {
 
 status=0
 for dpi in 96 120 144 192; do
+  x_dpi=$dpi
   cat >"$out/dpi.reg" <<REG
 Windows Registry Editor Version 5.00
 
