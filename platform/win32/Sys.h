@@ -2,8 +2,10 @@
 // The Win32 backend's one way to the system: plain types only. <windows.h>
 // and the toolkit's public headers cannot meet in one source (both define
 // RGB, HWND, HRGN, RGN_OR, HTCAPTION, VK_*, CreateRoundRectRgn, ...), so the
-// peer logic includes those headers and this one, and Sys.cpp alone includes
-// <windows.h>. Win32 backend only.
+// peer logic includes those headers and this one, and the sources of sys/
+// alone include <windows.h> (through sys/Win.h), one job a source: windows,
+// their procedure, painting, input, monitors, regions, the loop and timers,
+// fonts, boxes, the standard streams. Win32 backend only.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 // Text and device scale on Win32: GDI draws the stored faces themselves (no
 // substitution table: "MS Sans Serif" is a Windows face) where they can be
-// drawn at the height asked, and an outline face where not (Sys.cpp), as grey
-// coverage that becomes the text's alpha over the surface's premultiplied
-// pixels.
+// drawn at the height asked, and an outline face where not (sys/Fonts.cpp),
+// as grey coverage that becomes the text's alpha over the surface's
+// premultiplied pixels.
 #include <algorithm>
 #include <vector>
 
