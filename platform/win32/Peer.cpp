@@ -312,14 +312,19 @@ TPoint TWin32Peer::ClientOrigin() const
         return {FControl.Left(), FControl.Top()};
     // Counted in the window's own pixels from the frame's corner on, as the
     // pointer is in a hit test.
-    int FrameLeft = 0;
-    int FrameTop = 0;
     int Left = 0;
     int Top = 0;
-    Sys::FramePlace(FWindow, FrameLeft, FrameTop);
     Sys::ClientPlace(FWindow, Left, Top);
-    return {FControl.Left() + Sys::Logical(Left - FrameLeft, FDpi),
-            FControl.Top() + Sys::Logical(Top - FrameTop, FDpi)};
+    return ClientOriginAt(Left, Top);
+}
+
+TPoint TWin32Peer::ClientOriginAt(int ClientLeft, int ClientTop) const
+{
+    int FrameLeft = 0;
+    int FrameTop = 0;
+    Sys::FramePlace(FWindow, FrameLeft, FrameTop);
+    return {FControl.Left() + Sys::Logical(ClientLeft - FrameLeft, FDpi),
+            FControl.Top() + Sys::Logical(ClientTop - FrameTop, FDpi)};
 }
 
 void TWin32Peer::Activate()
@@ -414,7 +419,7 @@ bool BackendCursorPos(TPoint& Point)
         int Top = 0;
         Sys::ClientPlace(Asking->Window(), Left, Top);
         const int Dpi = Asking->Dpi();
-        const TPoint Origin = Asking->ClientOrigin();
+        const TPoint Origin = Asking->ClientOriginAt(Left, Top);
         Point = TPoint{Origin.X + Sys::Logical(X - Left, Dpi), Origin.Y + Sys::Logical(Y - Top, Dpi)};
         return true;
     }

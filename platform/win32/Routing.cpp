@@ -171,7 +171,7 @@ void TWin32Peer::CaptureLost()
     FLeftPressed = false;
 }
 
-void TWin32Peer::Key(unsigned VirtualKey, unsigned Shift, const std::vector<unsigned>& Typed, int Place)
+void TWin32Peer::Key(unsigned VirtualKey, unsigned Shift, std::span<const unsigned> Typed, int Place)
 {
     if (!FControl.TakesKeys())
         return;

@@ -8,6 +8,7 @@
 // fonts, boxes, the standard streams. Win32 backend only.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,7 @@ public:
     // A key pressed, with the characters it types (UTF-16 units) and its
     // place on the main keyboard's number row (1 to 10 from the key marked 1;
     // 0 for any other key).
-    virtual void Key(unsigned VirtualKey, unsigned Shift, const std::vector<unsigned>& Typed, int Place) = 0;
+    virtual void Key(unsigned VirtualKey, unsigned Shift, std::span<const unsigned> Typed, int Place) = 0;
     // A character that came without its key (sent, not typed).
     virtual void Char(unsigned Char) = 0;
     virtual void CloseRequested() = 0;

@@ -4,7 +4,8 @@
 
 #include <windowsx.h>
 
-#include <vector>
+#include <array>
+#include <span>
 
 namespace Sys {
 
@@ -78,15 +79,20 @@ void KeyDown(HWND Window, TWindowData& Data, WPARAM W, LPARAM L)
 {
     const unsigned Scan = (static_cast<unsigned>(L) >> 16) & 0xFFu;
     const bool Extended = (L & (1 << 24)) != 0;
-    std::vector<unsigned> Typed;
+    // A key types a character or two (a dead key's, then its own), a
+    // ligature a few more: those beyond the buffer stay queued and arrive
+    // as characters of their own. No allocation per press, in a flood of
+    // keys either.
+    std::array<unsigned, 16> Typed{};
+    std::size_t Count = 0;
     MSG Pending;
-    while (PeekMessageW(&Pending, Window, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
+    while (Count < Typed.size() && PeekMessageW(&Pending, Window, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
            ((static_cast<unsigned>(Pending.lParam) >> 16) & 0xFFu) == Scan &&
            PeekMessageW(&Pending, Window, WM_CHAR, WM_CHAR, PM_REMOVE))
-        Typed.push_back(static_cast<unsigned>(Pending.wParam));
+        Typed[Count++] = static_cast<unsigned>(Pending.wParam);
     // Scan codes 2 to 11 are the number row's keys 1 to 0 on every layout.
     const int Place = !Extended && Scan >= 0x02 && Scan <= 0x0B ? static_cast<int>(Scan) - 1 : 0;
-    Data.Sink->Key(static_cast<unsigned>(W), KeyShift(), Typed, Place);
+    Data.Sink->Key(static_cast<unsigned>(W), KeyShift(), std::span<const unsigned>(Typed.data(), Count), Place);
 }
 
 bool CursorPos(int& X, int& Y)
