@@ -70,7 +70,10 @@ void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, 
     if (Surface && Right > Left && Bottom > TopRow) {
         if (Surface->IsUniform()) {
             const std::uint32_t Colour = Surface->UniformColor();
-            if (PixelAlpha(Colour) != 0) {
+            if (PixelAlpha(Colour) == 255) {
+                for (int Row = TopRow; Row < Bottom; ++Row)
+                    std::fill_n(Bits + static_cast<std::size_t>(Row) * Width + Left, Right - Left, Colour);
+            } else if (PixelAlpha(Colour) != 0) {
                 for (int Row = TopRow; Row < Bottom; ++Row)
                     for (int Col = Left; Col < Right; ++Col)
                         Bits[static_cast<std::size_t>(Row) * Width + Col] =
@@ -96,8 +99,16 @@ void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, 
                 const int SR = Grid.Rows[static_cast<std::size_t>(Row)] - OY;
                 if (SR < 0 || SR >= SH)
                     continue;
-                const std::uint32_t* S = Src + static_cast<std::size_t>(SR) * SW;
                 std::uint32_t* D = Bits + static_cast<std::size_t>(Row) * Width;
+                // A row that shows the same surface row as the one above is
+                // that row again: both lie in one logical pixel, so every
+                // control below covered them alike and left them equal.
+                if (Row > TopRow &&
+                    Grid.Rows[static_cast<std::size_t>(Row) - 1] == Grid.Rows[static_cast<std::size_t>(Row)]) {
+                    std::copy(D - Width + Left, D - Width + Right, D + Left);
+                    continue;
+                }
+                const std::uint32_t* S = Src + static_cast<std::size_t>(SR) * SW;
                 for (int Col = Left; Col < Right; ++Col) {
                     const int SC = Grid.Columns[static_cast<std::size_t>(Col)] - OX;
                     if (SC >= 0 && SC < SW)
