@@ -11,6 +11,7 @@ BUILD_BENCH ?= build-bench
 BUILD_FUZZ ?= build-fuzz
 BUILD_CLANG ?= build-clang
 BUILD_WIN  ?= build-win
+BUILD_WIN_BENCH ?= build-win-bench
 # Seconds each fuzz target runs for in `make fuzz`.
 FUZZ_SECONDS ?= 120
 # Medians of five runs of every figure; override for a quick look, e.g.
@@ -169,10 +170,24 @@ soak-flood: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target galdrix -j $(JOBS)
 	bash tests/soak/flood.sh $(BUILD)/window/galdrix $(FLOOD_ROUNDS) $(BUILD)/soak-flood
 
+# Then the Windows build's benchmarks (the Win32 backend's composition) under
+# Wine in the session the Windows tests run in, built with Google Benchmark
+# from its Debian sources (fetched once into $(BUILD_WIN_BENCH)/).
+# `make bench-windows` runs those alone.
+.PHONY: bench-windows
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DGALDRIX_BENCH=ON -DGALDRIX_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	@for b in $(BUILD_BENCH)/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b" $(BENCH_ARGS); done
+	$(MAKE) bench-windows
+
+bench-windows: deps
+	bash scripts/install-deps.sh benchmark-source $(BUILD_WIN_BENCH)/benchmark-src $(MIRROR)
+	cmake -S . -B $(BUILD_WIN_BENCH) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DGALDRIX_BENCH=ON -DGALDRIX_TESTS=OFF -DGALDRIX_BENCHMARK_SOURCE=$(CURDIR)/$(BUILD_WIN_BENCH)/benchmark-src
+	cmake --build $(BUILD_WIN_BENCH) -j $(JOBS) --target bench_win32
+	WINE_DEADLINE=600 bash tests/wine/session.sh $(BUILD_WIN_BENCH)/wine-prefix \
+	  tests/wine/wine-run.sh $(BUILD_WIN_BENCH)/wine-prefix $(BUILD_WIN_BENCH)/bench/bench_win32.exe $(BENCH_ARGS)
 
 # Each libFuzzer target for FUZZ_SECONDS, starting from the committed corpus;
 # what it finds stays in $(BUILD_FUZZ)/corpus, crashes in $(BUILD_FUZZ)/crashes.
@@ -189,4 +204,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD) $(BUILD_TEST) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ) $(BUILD_CLANG) $(BUILD_WIN)
+	rm -rf $(BUILD) $(BUILD_TEST) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ) $(BUILD_CLANG) $(BUILD_WIN) $(BUILD_WIN_BENCH)

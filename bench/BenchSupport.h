@@ -10,6 +10,7 @@
 #include "Drommel.h"
 #include "SysUtils.h"
 #include "Unit1.h"
+#include "Unit2.h"
 
 // The figures that concern painting: the console table also shows them as a
 // share of a 60 Hz frame (16.7 ms). Kept out of the figures themselves, so the
@@ -58,3 +59,17 @@ public:
 
 // Indices of the game's definitions.
 enum TGamePiece { Stick, Block, Z, S, T, L, InverseL, SemiL, SuperL, DobleL };
+
+// The real main window, built once from its stored layout, with a game in play.
+inline TForm1& MainWindow()
+{
+    if (!Form1) {
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
+        SetFixedRandomize(20241215u);
+        Form1->HiperBoton3Click(Form1->HiperBoton3);
+        Form1->Timer1->SetEnabled(false);
+        SetFixedRandomize(std::nullopt);
+    }
+    return *Form1;
+}

@@ -5,23 +5,8 @@
 #include "HiperBoton.h"
 #include "HiperPanel.h"
 #include "TestSupport.h"
-#include "Unit2.h"
 
 namespace {
-
-// The real main window, built once from its stored layout, with a game in play.
-TForm1& MainWindow()
-{
-    if (!Form1) {
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        SetFixedRandomize(20241215u);
-        Form1->HiperBoton3Click(Form1->HiperBoton3);
-        Form1->Timer1->SetEnabled(false);
-        SetFixedRandomize(std::nullopt);
-    }
-    return *Form1;
-}
 
 // A well in play, half full, grid dots on.
 void BM_WellRepaint(benchmark::State& State)

@@ -9,7 +9,13 @@ Two things must hold, and each fault is printed on a line of its own:
   platform/; platform/ nothing of the game;
 - no include cycle between units anywhere in them, a unit being a header and
   its source together (platform/Forms.h and platform/Forms.cpp are one unit),
-  so that no lower unit of a folder reaches back into a higher one.
+  so that no lower unit of a folder reaches back into a higher one;
+- no file meets both <windows.h> and the toolkit: <windows.h> defines macros
+  and types under the toolkit's own names (RGB, HWND, HRGN, RGN_OR,
+  HTCAPTION, CreateRoundRectRgn), so a file that includes it, directly or
+  through a header of ours, includes no header of the core (platform/*.h)
+  nor one of ours that does (the Win32 backend's Peer.h), and the other way
+  round.
 
 A quoted include is looked for beside the including file first, then in the
 layer folders the build puts on the include path. Angle-bracket includes are
@@ -24,10 +30,43 @@ import sys
 LAYERS = ["platform", "engine", "controls", "window"]
 SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+WINDOWS = re.compile(r'^[ \t]*#[ \t]*include[ \t]*<windows(x)?\.h>', re.M | re.I)
 
 
 def layer_of(path):
     return LAYERS.index(path.split("/", 1)[0])
+
+
+def is_toolkit(path):
+    return os.path.dirname(path) == "platform" and path.endswith(".h")
+
+
+def meetings(files, includes, windows):
+    """Each file that reaches both <windows.h> and a header of the toolkit."""
+
+    def first(f, found, seen):
+        # The first file at or below f for which found holds, or None.
+        if f in seen:
+            return None
+        seen.add(f)
+        if found(f):
+            return f
+        for target in includes.get(f, ()):
+            hit = first(target, found, seen)
+            if hit:
+                return hit
+        return None
+
+    faults = []
+    for f in files:
+        system = first(f, windows.__contains__, set())
+        toolkit = first(f, is_toolkit, set())
+        if system and toolkit:
+            through = "" if system == f else f" (through {system})"
+            faults.append(
+                f"{f} includes both <windows.h>{through} and the toolkit ({toolkit}), which define the same names"
+            )
+    return faults
 
 
 def main():
@@ -48,14 +87,21 @@ def main():
 
     faults = []
     edges = {}
+    includes = {}
+    windows = set()
     for f in files:
         unit = os.path.splitext(f)[0]
         edges.setdefault(unit, set())
+        includes[f] = []
         with open(os.path.join(root, f), encoding="utf-8", errors="replace") as text:
-            for name in INCLUDE.findall(text.read()):
+            source = text.read()
+            if WINDOWS.search(source):
+                windows.add(f)
+            for name in INCLUDE.findall(source):
                 target = resolve(f, name)
                 if target is None:
                     continue
+                includes[f].append(target)
                 if layer_of(target) > layer_of(f):
                     faults.append(f"{f} includes {target}: {LAYERS[layer_of(f)]}/ is below {LAYERS[layer_of(target)]}/")
                 other = os.path.splitext(target)[0]
@@ -82,11 +128,16 @@ def main():
         if unit not in state:
             visit(unit)
 
+    faults += meetings(files, includes, windows)
+
     for fault in faults:
         print(f"include-rule: {fault}", file=sys.stderr)
     if faults:
         return 1
-    print(f"include-rule: {len(edges)} units in {', '.join(l + '/' for l in LAYERS)} include downwards, no cycle")
+    print(
+        f"include-rule: {len(edges)} units in {', '.join(l + '/' for l in LAYERS)} include downwards, no cycle,"
+        " none with both <windows.h> and the toolkit"
+    )
     return 0
 
 

@@ -6,6 +6,13 @@
 #                             debian/control's Build-Depends and dpkg-buildpackage
 #   install-deps.sh release   the release tarball and the source package
 #   install-deps.sh autopkgtest  the package's own tests in a throw-away root
+#   install-deps.sh benchmark-source DIR MIRROR
+#                             Google Benchmark's Debian sources, of the version
+#                             libbenchmark-dev has, unpacked in DIR (once), for
+#                             the Windows benchmarks to be built with MinGW-w64;
+#                             from MIRROR's source index, read into a list of
+#                             its own: the system's package sources stay as
+#                             they are
 # Another apt or dpkg may hold the package lock (an unattended upgrade, a
 # second terminal): we wait for it, up to APT_LOCK_TIMEOUT seconds (default
 # 600), and then give up with one line that says so.
@@ -29,6 +36,27 @@ developer=(
   g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine nsis zip
 )
 release=(dpkg-dev debhelper git xz-utils)
+
+if [ "$task" = benchmark-source ]; then
+  dir=${2:?usage: install-deps.sh benchmark-source DIR MIRROR}
+  mirror=${3:?usage: install-deps.sh benchmark-source DIR MIRROR}
+  [ -f "$dir/CMakeLists.txt" ] && exit 0
+  bash "$0" all
+  version=$(dpkg-query -W -f='${source:Version}' libbenchmark-dev)
+  . /etc/os-release
+  work=$(mktemp -d)
+  chmod 755 "$work"  # apt fetches as its own user
+  trap 'rm -rf "$work"' EXIT
+  mkdir -p "$work/lists/partial" "$work/get"
+  echo "deb-src $mirror $VERSION_CODENAME main" >"$work/sources.list"
+  apt=(-q -o Dir::Etc::sourcelist="$work/sources.list" -o Dir::Etc::sourceparts=- -o Dir::State::Lists="$work/lists")
+  echo "install-deps: fetching the sources of Google Benchmark $version into $dir"
+  apt-get "${apt[@]}" update >/dev/null
+  (cd "$work/get" && apt-get "${apt[@]}" source --download-only "benchmark=$version" >/dev/null 2>&1)
+  rm -rf "$dir" && mkdir -p "$dir"
+  tar -xzf "$work"/get/benchmark_*.orig.tar.gz -C "$dir" --strip-components=1
+  exit 0
+fi
 case $task in
   all) packages=("${developer[@]}") ;;
   package) packages=(dpkg-dev build-essential) ;;

@@ -4,6 +4,7 @@
 // controls' surfaces into its own pixels in stacking order and hands the
 // pointer to the topmost control under it. Win32 backend only.
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     void BelongTo(TControlPeer& Owner) override;
     void KeepFixed() override {}
     TPoint ClientOrigin() const override;
+    // The same, the client area's corner on the desktop known already (the
+    // window's device pixels).
+    TPoint ClientOriginAt(int ClientLeft, int ClientTop) const;
     void Activate() override;
     void Close() override;
     void TakeFocusBack() override;
@@ -83,7 +87,7 @@ private:
     void Mouse(Sys::TMouse Kind, int Button, int X, int Y, unsigned Shift) override;
     void MouseLeft() override;
     void CaptureLost() override;
-    void Key(unsigned VirtualKey, unsigned Shift, const std::vector<unsigned>& Typed, int Place) override;
+    void Key(unsigned VirtualKey, unsigned Shift, std::span<const unsigned> Typed, int Place) override;
     void Char(unsigned Char) override;
     void CloseRequested() override;
     void Moved(int X, int Y) override;

@@ -2,10 +2,13 @@
 // The Win32 backend's one way to the system: plain types only. <windows.h>
 // and the toolkit's public headers cannot meet in one source (both define
 // RGB, HWND, HRGN, RGN_OR, HTCAPTION, VK_*, CreateRoundRectRgn, ...), so the
-// peer logic includes those headers and this one, and Sys.cpp alone includes
-// <windows.h>. Win32 backend only.
+// peer logic includes those headers and this one, and the sources of sys/
+// alone include <windows.h> (through sys/Win.h), one job a source: windows,
+// their procedure, painting, input, monitors, regions, the loop and timers,
+// fonts, boxes, the standard streams. Win32 backend only.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -101,7 +104,7 @@ public:
     // A key pressed, with the characters it types (UTF-16 units) and its
     // place on the main keyboard's number row (1 to 10 from the key marked 1;
     // 0 for any other key).
-    virtual void Key(unsigned VirtualKey, unsigned Shift, const std::vector<unsigned>& Typed, int Place) = 0;
+    virtual void Key(unsigned VirtualKey, unsigned Shift, std::span<const unsigned> Typed, int Place) = 0;
     // A character that came without its key (sent, not typed).
     virtual void Char(unsigned Char) = 0;
     virtual void CloseRequested() = 0;

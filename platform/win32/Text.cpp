@@ -1,9 +1,10 @@
 // Text and device scale on Win32: GDI draws the stored faces themselves (no
 // substitution table: "MS Sans Serif" is a Windows face) where they can be
-// drawn at the height asked, and an outline face where not (Sys.cpp), as grey
-// coverage that becomes the text's alpha over the surface's premultiplied
-// pixels.
+// drawn at the height asked, and an outline face where not (sys/Fonts.cpp),
+// as grey coverage that becomes the text's alpha over the surface's
+// premultiplied pixels.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Backend.h"
@@ -41,8 +42,11 @@ std::uint32_t Fraction(std::uint32_t Colour, std::uint32_t Coverage)
 // the block around it that holds the most ink already, the stroke's body or
 // fringe (down and to the right of it when there is none), at its strength.
 // Strokes a logical pixel thick keep their pixels, as the pixel art does.
-std::vector<std::uint8_t> Thickened(const std::vector<std::uint8_t>& Coverage, int Width, int Height, int Scale)
+std::vector<std::uint8_t> Thickened(std::vector<std::uint8_t> Coverage, int Width, int Height, int Scale)
 {
+    // A pixel of its own is a block already: the coverage goes back as it came.
+    if (Scale <= 1)
+        return Coverage;
     constexpr std::uint8_t Strong = 128;
     std::vector<std::uint8_t> Result = Coverage;
     const auto At = [&](int X, int Y) { return Coverage[static_cast<std::size_t>(Y) * Width + X]; };
@@ -60,7 +64,7 @@ std::vector<std::uint8_t> Thickened(const std::vector<std::uint8_t>& Coverage, i
             }
         return true;
     };
-    for (int Y = 0; Y < Height && Scale > 1; ++Y)
+    for (int Y = 0; Y < Height; ++Y)
         for (int X = 0; X < Width; ++X) {
             if (At(X, Y) < Strong)
                 continue;
@@ -132,7 +136,7 @@ void BackendDrawText(TSurface& Surface, int X, int Y, const TFont& Font, const s
     int W = 0;
     int H = 0;
     Sys::TextCoverage(FaceOf(Font, Scale), Text, Coverage, W, H);
-    Coverage = Thickened(Coverage, W, H, Scale);
+    Coverage = Thickened(std::move(Coverage), W, H, Scale);
     const int DW = Surface.DeviceWidth();
     const int DH = Surface.DeviceHeight();
     const int X0 = X * Scale;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The include check itself: it passes the real tree, and fails a small tree
-# with a cycle inside one layer and one with an include that runs upwards.
+# with a cycle inside one layer, one with an include that runs upwards, and
+# ones where <windows.h> and the toolkit meet in a file.
 #   tests/lint/include-rule.sh SCRATCH_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +22,14 @@ tree() {
   printf '#include "High.h"\n#include <vector>\n' >"$scratch/t/platform/High.cpp"
   printf '#pragma once\n#include "High.h"\n' >"$scratch/t/engine/Well.h"
   printf '#include "Well.h"\n' >"$scratch/t/window/Main.cpp"
+  # A backend as the Win32 one is laid out: the system's header behind a
+  # private header of its own, the toolkit's side reaching it through a
+  # header of plain types only.
+  mkdir -p "$scratch/t/platform/win32/sys"
+  echo '#pragma once' >"$scratch/t/platform/win32/Sys.h"
+  printf '#pragma once\n#include <windows.h>\n#include "../Sys.h"\n' >"$scratch/t/platform/win32/sys/Win.h"
+  printf '#include "Win.h"\n' >"$scratch/t/platform/win32/sys/Paint.cpp"
+  printf '#include "Sys.h"\n#include "High.h"\n' >"$scratch/t/platform/win32/Peer.cpp"
 }
 expect() {  # expect STATUS TEXT: runs the check on the tree
   local want=$1 text=$2 out status=0
@@ -37,6 +46,14 @@ tree; echo '#include "High.h"' >>"$scratch/t/platform/Low.cpp"
 expect 1 "include cycle: platform/High -> platform/Low -> platform/High"
 tree; echo '#include "Main.cpp"' >>"$scratch/t/engine/Well.h"
 expect 1 "engine/Well.h includes window/Main.cpp: engine/ is below window/"
+# The two meet through a header of ours, from either side.
+tree; echo '#include "sys/Win.h"' >>"$scratch/t/platform/win32/Peer.cpp"
+expect 1 "platform/win32/Peer.cpp includes both <windows.h> (through platform/win32/sys/Win.h) and the toolkit (platform/High.h)"
+tree; echo '#include "../Peer.h"' >>"$scratch/t/platform/win32/sys/Paint.cpp"
+printf '#pragma once\n#include "Low.h"\n' >"$scratch/t/platform/win32/Peer.h"
+expect 1 "platform/win32/sys/Paint.cpp includes both <windows.h> (through platform/win32/sys/Win.h) and the toolkit (platform/Low.h)"
+tree; printf '#include <Windows.h>\n#include "Colors.h"\n' >"$scratch/t/controls/Button.cpp"; echo '#pragma once' >"$scratch/t/platform/Colors.h"
+expect 1 "controls/Button.cpp includes both <windows.h> and the toolkit (platform/Colors.h)"
 
-[ "$fail" = 0 ] && echo "include-rule: the check passes the tree and fails a cycle and an upward include"
+[ "$fail" = 0 ] && echo "include-rule: the check passes the tree and fails a cycle, an upward include and <windows.h> beside the toolkit"
 exit "$fail"

@@ -439,6 +439,16 @@ TEST_F(Win32Dpi, ThePixelsAreScaledSharpAndComeBackAtNinetySix)
                     Differ += Rgb(Pixels, PW, X, Y) != Rgb(At96, Width96, X / 2, Y / 2);
             EXPECT_EQ(Differ, 0) << "pixels not simply doubled at twice the density";
         }
+        if (D.Dpi != 96) {
+            // The surfaces are at scale 1: each window pixel shows the logical
+            // pixel that covers it, however unevenly rows and columns repeat.
+            int Differ = 0;
+            for (int Y = 0; Y < PH; ++Y)
+                for (int X = 0; X < PW; ++X)
+                    Differ +=
+                        Rgb(Pixels, PW, X, Y) != Rgb(At96, Width96, Sys::Logical(X, D.Dpi), Sys::Logical(Y, D.Dpi));
+            EXPECT_EQ(Differ, 0) << "pixels other than the logical pixel that covers them";
+        }
         if (D.Dpi == 96) {
             EXPECT_TRUE(Pixels == At96) << "back at 96 dots per inch, the window's first picture";
         }

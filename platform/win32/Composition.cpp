@@ -1,0 +1,132 @@
+// A form's pixels on Win32: its controls' surfaces composed into the
+// window's in stacking order, copied as they are at the surfaces' own
+// density and resampled nearest-pixel at any other.
+#include <algorithm>
+#include <vector>
+
+#include "ControlImpl.h"
+#include "Peer.h"
+#include "Surface.h"
+
+// How the window's pixels fall on the surfaces' (of Scale device pixels a
+// logical one). At Dpi = 96 x Scale they are the same pixels; at any other
+// density each window column (row) has the column of a surface laid at the
+// window's origin that lies nearest its centre, within the logical pixel
+// that covers it.
+struct TWin32Peer::TGrid {
+    TGrid(int Width, int Height, int Dpi) : Dpi(Dpi), Scale(TSurface::DeviceScale()), Direct(Dpi == 96 * Scale)
+    {
+        if (Direct)
+            return;
+        Columns = Line(Width);
+        Rows = Line(Height);
+    }
+    int Device(int Logical) const { return Sys::Physical(Logical, Dpi); }
+    std::vector<int> Line(int Length) const
+    {
+        std::vector<int> Result(static_cast<std::size_t>(std::max(Length, 0)));
+        for (int P = 0; P < Length; ++P) {
+            const int L = Sys::Logical(P, Dpi);
+            const int Start = Device(L);
+            const int Span = Device(L + 1) - Start;
+            Result[static_cast<std::size_t>(P)] = L * Scale + (2 * (P - Start) + 1) * Scale / (2 * Span);
+        }
+        return Result;
+    }
+    int Dpi;
+    int Scale;
+    bool Direct;
+    std::vector<int> Columns;
+    std::vector<int> Rows;
+};
+
+void TWin32Peer::Compose(std::uint32_t* Bits, int Width, int Height, int Dpi)
+{
+    std::fill(Bits, Bits + static_cast<std::size_t>(Width) * Height, 0xFF000000u);
+    ComposeInto(Bits, Width, Height, 0, 0, Width, Height, TGrid(Width, Height, Dpi));
+}
+
+// (X, Y): the control's place in the window, logical pixels; the clip in the
+// window's own.
+void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, int Y, int ClipRight, int ClipBottom,
+                             const TGrid& Grid)
+{
+    // About to be seen: a paint held back while the control could not be
+    // seen happens now, once; this composition shows it.
+    const std::shared_ptr<bool> Alive = FAlive;
+    TControlImpl& Impl = FControl.Impl();
+    Impl.InPaintEvent = true;
+    Dispatch([this] { FControl.PaintIfPending(); });
+    if (!*Alive)
+        return;
+    Impl.InPaintEvent = false;
+    const TSurface* Surface = Impl.Surface;
+    const int DX = Grid.Device(X);
+    const int DY = Grid.Device(Y);
+    const int Right = std::min({ClipRight, Width, Grid.Device(X + FWidth)});
+    const int Bottom = std::min({ClipBottom, Height, Grid.Device(Y + FHeight)});
+    const int Left = std::max(DX, 0);
+    const int TopRow = std::max(DY, 0);
+    if (Surface && Right > Left && Bottom > TopRow) {
+        if (Surface->IsUniform()) {
+            const std::uint32_t Colour = Surface->UniformColor();
+            if (PixelAlpha(Colour) == 255) {
+                for (int Row = TopRow; Row < Bottom; ++Row)
+                    std::fill_n(Bits + static_cast<std::size_t>(Row) * Width + Left, Right - Left, Colour);
+            } else if (PixelAlpha(Colour) != 0) {
+                for (int Row = TopRow; Row < Bottom; ++Row)
+                    for (int Col = Left; Col < Right; ++Col)
+                        Bits[static_cast<std::size_t>(Row) * Width + Col] =
+                            PixelOver(Colour, Bits[static_cast<std::size_t>(Row) * Width + Col]);
+            }
+        } else if (Surface->HasPixels() && Grid.Direct) {
+            const int SW = Surface->DeviceWidth();
+            const int SH = Surface->DeviceHeight();
+            const std::uint32_t* Src = Surface->Bits();
+            for (int Row = TopRow; Row < std::min(Bottom, DY + SH); ++Row) {
+                const std::uint32_t* S = Src + static_cast<std::size_t>(Row - DY) * SW;
+                std::uint32_t* D = Bits + static_cast<std::size_t>(Row) * Width;
+                for (int Col = Left; Col < std::min(Right, DX + SW); ++Col)
+                    D[Col] = PixelOver(S[Col - DX], D[Col]);
+            }
+        } else if (Surface->HasPixels()) {
+            const int SW = Surface->DeviceWidth();
+            const int SH = Surface->DeviceHeight();
+            const std::uint32_t* Src = Surface->Bits();
+            const int OX = X * Grid.Scale;
+            const int OY = Y * Grid.Scale;
+            for (int Row = TopRow; Row < Bottom; ++Row) {
+                const int SR = Grid.Rows[static_cast<std::size_t>(Row)] - OY;
+                if (SR < 0 || SR >= SH)
+                    continue;
+                std::uint32_t* D = Bits + static_cast<std::size_t>(Row) * Width;
+                // A row that shows the same surface row as the one above is
+                // that row again: both lie in one logical pixel, so every
+                // control below covered them alike and left them equal.
+                if (Row > TopRow &&
+                    Grid.Rows[static_cast<std::size_t>(Row) - 1] == Grid.Rows[static_cast<std::size_t>(Row)]) {
+                    std::copy(D - Width + Left, D - Width + Right, D + Left);
+                    continue;
+                }
+                const std::uint32_t* S = Src + static_cast<std::size_t>(SR) * SW;
+                for (int Col = Left; Col < Right; ++Col) {
+                    const int SC = Grid.Columns[static_cast<std::size_t>(Col)] - OX;
+                    if (SC >= 0 && SC < SW)
+                        D[Col] = PixelOver(S[SC], D[Col]);
+                }
+            }
+        }
+    }
+    // Children are cut to their parent, as child windows are. A copy: a
+    // paint may add or remove controls.
+    const std::vector<TWin32Peer*> Children = FChildren;
+    for (TWin32Peer* Child : Children) {
+        if (!*Alive)
+            return;
+        if (std::find(FChildren.begin(), FChildren.end(), Child) == FChildren.end() || !Child->FVisible)
+            continue;
+        Child->ComposeInto(Bits, Width, Height, X + Child->FLeft, Y + Child->FTop, Right, Bottom, Grid);
+    }
+}
+
+void TWin32Peer::NoMemory(int Width, int Height) { NotEnoughMemory(Width, Height); }
