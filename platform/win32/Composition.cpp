@@ -40,16 +40,35 @@ struct TWin32Peer::TGrid {
     std::vector<int> Rows;
 };
 
+// The part of the window's pixels being drawn: Area, held in Bits a row
+// of Stride pixels at a time.
+struct TWin32Peer::TTarget {
+    std::uint32_t* Bits;
+    int Stride;
+    Sys::TArea Area;
+    // Where window pixel (Col, Row) of Area is kept.
+    std::uint32_t* At(int Row, int Col) const
+    {
+        return Bits + static_cast<std::size_t>(Row - Area.Top) * Stride + (Col - Area.Left);
+    }
+};
+
 void TWin32Peer::Compose(std::uint32_t* Bits, int Width, int Height, int Dpi)
 {
-    std::fill(Bits, Bits + static_cast<std::size_t>(Width) * Height, 0xFF000000u);
-    ComposeInto(Bits, Width, Height, 0, 0, Width, Height, TGrid(Width, Height, Dpi));
+    ComposeArea(Bits, Width, Sys::TArea{0, 0, Width, Height}, Width, Height, Dpi);
+}
+
+void TWin32Peer::ComposeArea(std::uint32_t* Bits, int Stride, const Sys::TArea& Area, int Width, int Height, int Dpi)
+{
+    const TTarget Target{Bits, Stride, Area};
+    for (int Row = Area.Top; Row < Area.Bottom; ++Row)
+        std::fill(Target.At(Row, Area.Left), Target.At(Row, Area.Right), 0xFF000000u);
+    ComposeInto(Target, 0, 0, Width, Height, TGrid(Width, Height, Dpi));
 }
 
 // (X, Y): the control's place in the window, logical pixels; the clip in the
 // window's own.
-void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, int Y, int ClipRight, int ClipBottom,
-                             const TGrid& Grid)
+void TWin32Peer::ComposeInto(const TTarget& Target, int X, int Y, int ClipRight, int ClipBottom, const TGrid& Grid)
 {
     // About to be seen: a paint held back while the control could not be
     // seen happens now, once; this composition shows it.
@@ -63,21 +82,22 @@ void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, 
     const TSurface* Surface = Impl.Surface;
     const int DX = Grid.Device(X);
     const int DY = Grid.Device(Y);
-    const int Right = std::min({ClipRight, Width, Grid.Device(X + FWidth)});
-    const int Bottom = std::min({ClipBottom, Height, Grid.Device(Y + FHeight)});
-    const int Left = std::max(DX, 0);
-    const int TopRow = std::max(DY, 0);
+    const int Right = std::min({ClipRight, Target.Area.Right, Grid.Device(X + FWidth)});
+    const int Bottom = std::min({ClipBottom, Target.Area.Bottom, Grid.Device(Y + FHeight)});
+    const int Left = std::max(DX, Target.Area.Left);
+    const int TopRow = std::max(DY, Target.Area.Top);
     if (Surface && Right > Left && Bottom > TopRow) {
         if (Surface->IsUniform()) {
             const std::uint32_t Colour = Surface->UniformColor();
             if (PixelAlpha(Colour) == 255) {
                 for (int Row = TopRow; Row < Bottom; ++Row)
-                    std::fill_n(Bits + static_cast<std::size_t>(Row) * Width + Left, Right - Left, Colour);
+                    std::fill(Target.At(Row, Left), Target.At(Row, Right), Colour);
             } else if (PixelAlpha(Colour) != 0) {
-                for (int Row = TopRow; Row < Bottom; ++Row)
-                    for (int Col = Left; Col < Right; ++Col)
-                        Bits[static_cast<std::size_t>(Row) * Width + Col] =
-                            PixelOver(Colour, Bits[static_cast<std::size_t>(Row) * Width + Col]);
+                for (int Row = TopRow; Row < Bottom; ++Row) {
+                    std::uint32_t* D = Target.At(Row, Left);
+                    for (int Col = Left; Col < Right; ++Col, ++D)
+                        *D = PixelOver(Colour, *D);
+                }
             }
         } else if (Surface->HasPixels() && Grid.Direct) {
             const int SW = Surface->DeviceWidth();
@@ -85,9 +105,9 @@ void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, 
             const std::uint32_t* Src = Surface->Bits();
             for (int Row = TopRow; Row < std::min(Bottom, DY + SH); ++Row) {
                 const std::uint32_t* S = Src + static_cast<std::size_t>(Row - DY) * SW;
-                std::uint32_t* D = Bits + static_cast<std::size_t>(Row) * Width;
-                for (int Col = Left; Col < std::min(Right, DX + SW); ++Col)
-                    D[Col] = PixelOver(S[Col - DX], D[Col]);
+                std::uint32_t* D = Target.At(Row, Left);
+                for (int Col = Left; Col < std::min(Right, DX + SW); ++Col, ++D)
+                    *D = PixelOver(S[Col - DX], *D);
             }
         } else if (Surface->HasPixels()) {
             const int SW = Surface->DeviceWidth();
@@ -99,20 +119,20 @@ void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, 
                 const int SR = Grid.Rows[static_cast<std::size_t>(Row)] - OY;
                 if (SR < 0 || SR >= SH)
                     continue;
-                std::uint32_t* D = Bits + static_cast<std::size_t>(Row) * Width;
+                std::uint32_t* D = Target.At(Row, Left);
                 // A row that shows the same surface row as the one above is
                 // that row again: both lie in one logical pixel, so every
                 // control below covered them alike and left them equal.
                 if (Row > TopRow &&
                     Grid.Rows[static_cast<std::size_t>(Row) - 1] == Grid.Rows[static_cast<std::size_t>(Row)]) {
-                    std::copy(D - Width + Left, D - Width + Right, D + Left);
+                    std::copy(Target.At(Row - 1, Left), Target.At(Row - 1, Right), D);
                     continue;
                 }
                 const std::uint32_t* S = Src + static_cast<std::size_t>(SR) * SW;
-                for (int Col = Left; Col < Right; ++Col) {
+                for (int Col = Left; Col < Right; ++Col, ++D) {
                     const int SC = Grid.Columns[static_cast<std::size_t>(Col)] - OX;
                     if (SC >= 0 && SC < SW)
-                        D[Col] = PixelOver(S[SC], D[Col]);
+                        *D = PixelOver(S[SC], *D);
                 }
             }
         }
@@ -125,7 +145,7 @@ void TWin32Peer::ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, 
             return;
         if (std::find(FChildren.begin(), FChildren.end(), Child) == FChildren.end() || !Child->FVisible)
             continue;
-        Child->ComposeInto(Bits, Width, Height, X + Child->FLeft, Y + Child->FTop, Right, Bottom, Grid);
+        Child->ComposeInto(Target, X + Child->FLeft, Y + Child->FTop, Right, Bottom, Grid);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Peer.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "ControlImpl.h"
@@ -178,7 +179,8 @@ void TWin32Peer::SetGeometry(int Left, int Top, int Width, int Height)
         Sys::PlaceWindow(FWindow, Sys::Physical(Left, FDpi), Sys::Physical(Top, FDpi), Sys::Physical(Width, FDpi),
                          Sys::Physical(Height, FDpi), FDpi);
     } else if (FParent) {
-        FParent->Update();
+        // Where it was counts too, which may lie outside its parent.
+        this->Top()->Update();
     }
 }
 
@@ -210,11 +212,39 @@ void TWin32Peer::SetAccessibleName(const std::string& Name)
     (void)Name;
 }
 
+// Only where the control shows: a key that moves a piece draws the well
+// anew, not the window. A control's pixels lie in its own place and its
+// children's, which are cut to it on the right and at the bottom only.
 void TWin32Peer::Update()
 {
     TWin32Peer* T = Top();
-    if (T->FWindow)
-        Sys::Invalidate(T->FWindow);
+    if (!T->FWindow)
+        return;
+    if (T == this) {
+        Sys::Invalidate(FWindow);
+        return;
+    }
+    int X = 0;
+    int Y = 0;
+    for (const TWin32Peer* P = this; P->FParent; P = P->FParent) {
+        X += P->FLeft;
+        Y += P->FTop;
+    }
+    int Left = X;
+    int Upper = Y;
+    const std::function<void(const TWin32Peer&, int, int)> Reach = [&](const TWin32Peer& P, int PX, int PY) {
+        for (const TWin32Peer* Child : P.FChildren) {
+            Left = std::min(Left, PX + Child->FLeft);
+            Upper = std::min(Upper, PY + Child->FTop);
+            Reach(*Child, PX + Child->FLeft, PY + Child->FTop);
+        }
+    };
+    Reach(*this, X, Y);
+    // A pixel more all round: at another density a window pixel shows the
+    // logical pixel nearest its centre.
+    const int Dpi = T->FDpi;
+    Sys::InvalidateArea(T->FWindow, Sys::TArea{Sys::Physical(Left, Dpi) - 1, Sys::Physical(Upper, Dpi) - 1,
+                                               Sys::Physical(X + FWidth, Dpi) + 1, Sys::Physical(Y + FHeight, Dpi) + 1});
 }
 
 void TWin32Peer::SetTitle(const std::string& Title)

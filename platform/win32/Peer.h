@@ -32,7 +32,7 @@ public:
     // Shown modally now: a close leaves the hiding to the modal loop, which
     // gives the owners their input back first.
     int Modal = 0;
-    // Frames the window has drawn (tests count them).
+    // Paints the window has made, a band each (tests count them).
     int Frames = 0;
 
     void SetParent(TControlPeer* Parent) override;
@@ -72,16 +72,18 @@ public:
     // surface's pixels are copied as they are, at any other each window
     // pixel shows the surface pixel nearest its centre.
     void Compose(std::uint32_t* Bits, int Width, int Height, int Dpi);
+    // The same for Area of the window alone, into Bits as Sys::TWindowSink::Paint.
+    void ComposeArea(std::uint32_t* Bits, int Stride, const Sys::TArea& Area, int Width, int Height, int Dpi);
     // The topmost shown control under (X, Y) of this peer, and the point in
     // its own coordinates (logical pixels).
     TWin32Peer* ControlAt(int X, int Y, int& LocalX, int& LocalY);
 
 private:
     // Sys::TWindowSink
-    void Paint(std::uint32_t* Bits, int Width, int Height) override
+    void Paint(std::uint32_t* Bits, int Stride, const Sys::TArea& Area, int Width, int Height) override
     {
         ++Frames;
-        Compose(Bits, Width, Height, FDpi);
+        ComposeArea(Bits, Stride, Area, Width, Height, FDpi);
     }
     void NoMemory(int Width, int Height) override;
     void Mouse(Sys::TMouse Kind, int Button, int X, int Y, unsigned Shift) override;
@@ -97,8 +99,8 @@ private:
 
     TWin32Peer* Top();
     struct TGrid;
-    void ComposeInto(std::uint32_t* Bits, int Width, int Height, int X, int Y, int ClipRight, int ClipBottom,
-                     const TGrid& Grid);
+    struct TTarget;
+    void ComposeInto(const TTarget& Target, int X, int Y, int ClipRight, int ClipBottom, const TGrid& Grid);
     void Hover(TWin32Peer* Target);
     Sys::TWindowStyle Style() const;
     void ApplyStyle();

@@ -87,14 +87,24 @@ constexpr unsigned LeftButton = 8u;
 constexpr unsigned RightButton = 16u;
 constexpr unsigned MiddleButton = 32u;
 
+// A part of a client area in device pixels: from (Left, Top) up to, not
+// including, (Right, Bottom).
+struct TArea {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
 // What a window tells the peer logic; coordinates in device pixels, the
 // client area's.
 class TWindowSink {
 public:
     virtual ~TWindowSink() = default;
-    // Draws the client area into Bits, Width x Height premultiplied ARGB
-    // pixels, top row first.
-    virtual void Paint(std::uint32_t* Bits, int Width, int Height) = 0;
+    // Draws Area of a client area of Width x Height into Bits: premultiplied
+    // ARGB pixels, Area's top row first, each row Stride pixels after the
+    // last, Area's left column first in each.
+    virtual void Paint(std::uint32_t* Bits, int Stride, const TArea& Area, int Width, int Height) = 0;
     // The pixels for a window of Width x Height cannot be had.
     virtual void NoMemory(int Width, int Height) = 0;
     // Button: 0 left, 1 right, 2 middle (Move: none).
@@ -151,6 +161,9 @@ bool Maximised(Handle Window);
 // Takes Region (a region of the system's, or nullptr for none).
 void SetShape(Handle Window, Handle Region, bool Redraw);
 void Invalidate(Handle Window);
+// Only Area of the client area is drawn anew, with whatever else was asked
+// for before the window draws.
+void InvalidateArea(Handle Window, const TArea& Area);
 void Activate(Handle Window);
 void Enable(Handle Window, bool Enabled);
 bool IsEnabled(Handle Window);

@@ -1,9 +1,9 @@
 // The Win32 backend's own behaviour, beyond what every backend's tests ask:
 // the system's regions, the keys as the system's messages bring them, the
-// composition of windowless controls, the centred place on the monitor, the
-// hit test counted from the client area, a window on monitors of other
-// densities, pixels that cannot be had, and the faces the text is drawn in
-// and its strokes.
+// composition of windowless controls and the parts of a window drawn anew,
+// the centred place on the monitor, the hit test counted from the client
+// area, a window on monitors of other densities, pixels that cannot be had,
+// and the faces the text is drawn in and its strokes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -274,6 +274,91 @@ public:
 // The strip is counted from the window's own pixels, not from its frame's
 // corner: framed, they lie inside the frame's border; frameless, at its
 // corner.
+namespace {
+
+TPanel* AddPanel(TWinControl& Parent, int L, int T, int W, int H, TColor Color)
+{
+    auto* P = new TPanel(&Parent);
+    P->SetParent(&Parent);
+    P->SetBounds(L, T, W, H);
+    P->SetColor(Color);
+    return P;
+}
+
+}  // namespace
+
+// A flood of keys must not cost a flood of whole windows: a control that
+// changes asks the system to draw its own place again, and only that place
+// is composed and shown.
+TEST(Win32Painting, AControlThatChangesIsDrawnAgainInItsOwnPlaceAlone)
+{
+    TForm Form(nullptr);
+    Form.SetBorderStyle(TFormBorderStyle::bsNone);
+    Form.SetBounds(60, 50, 200, 150);
+    Form.SetColor(clBlue);
+    TPanel* Box = AddPanel(Form, 10, 10, 100, 80, clLime);
+    TPanel* Inner = AddPanel(*Box, 20, 30, 40, 20, clYellow);
+    Form.Show();
+    const Sys::Handle Window = static_cast<TWin32Peer*>(Form.Impl().Peer.get())->Window();
+    int W = 0;
+    int H = 0;
+    TestSys::WindowPixels(Window, W, H);
+    int L = 0;
+    int T = 0;
+    int R = 0;
+    int B = 0;
+    ASSERT_FALSE(TestSys::UpdateBounds(Window, L, T, R, B));
+
+    Inner->SetColor(clRed);
+    ASSERT_TRUE(TestSys::UpdateBounds(Window, L, T, R, B));
+    // (30, 40) to (70, 60), a pixel more at most all round.
+    EXPECT_TRUE(L >= 29 && L <= 30 && T >= 39 && T <= 40 && R >= 70 && R <= 71 && B >= 60 && B <= 61)
+        << L << "," << T << " to " << R << "," << B;
+    const std::vector<std::uint32_t> Pixels = TestSys::WindowPixels(Window, W, H);
+    EXPECT_EQ(Rgb(Pixels, W, 30, 40), Red);
+    EXPECT_EQ(Rgb(Pixels, W, 69, 59), Red);
+    EXPECT_EQ(Rgb(Pixels, W, 29, 40), 0x00FF00u);
+    EXPECT_EQ(Rgb(Pixels, W, 70, 59), 0x00FF00u);
+    EXPECT_EQ(Rgb(Pixels, W, 150, 100), Blue);
+    Form.Hide();
+}
+
+// The window is drawn a band of rows at a time; what it shows is what one
+// composition of the whole gives, at the surfaces' density and at another.
+TEST(Win32Painting, AWindowDrawnInBandsShowsTheWholeComposition)
+{
+    TForm Form(nullptr);
+    Form.SetBorderStyle(TFormBorderStyle::bsNone);
+    Form.SetBounds(60, 50, 300, 200);
+    Form.SetColor(clBlue);
+    // Panels across the bands' edges, one inside another.
+    for (int I = 0; I < 6; ++I)
+        AddPanel(Form, I * 45, I * 30 + 5, 40, 37, I % 2 ? clLime : clRed);
+    AddPanel(*AddPanel(Form, 150, 20, 100, 150, clYellow), 10, 50, 30, 90, clNavy);
+    Form.Show();
+    auto* Peer = static_cast<TWin32Peer*>(Form.Impl().Peer.get());
+    const Sys::Handle Window = Peer->Window();
+    for (const int Dpi : {96, 144}) {
+        if (Dpi != 96)
+            TestSys::SendDpiChanged(Window, Dpi, 60, 50, 450, 300);
+        int W = 0;
+        int H = 0;
+        const std::vector<std::uint32_t> Shown = TestSys::WindowPixels(Window, W, H);
+        ASSERT_EQ(W, 300 * Dpi / 96);
+        ASSERT_EQ(H, 200 * Dpi / 96);
+        std::vector<std::uint32_t> Whole(Shown.size());
+        Peer->Compose(Whole.data(), W, H, Dpi);
+        int Differ = 0;
+        std::string First;
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X)
+                if (Rgb(Shown, W, X, Y) != Rgb(Whole, W, X, Y) && Differ++ == 0)
+                    First = std::to_string(X) + "," + std::to_string(Y);
+        EXPECT_EQ(Differ, 0) << "at " << Dpi << " dpi, first at " << First;
+    }
+    Form.Hide();
+}
+
 TEST(Win32HitTest, TheStripIsCountedFromTheClientAreaFramedOrNot)
 {
     for (const bool Framed : {true, false}) {

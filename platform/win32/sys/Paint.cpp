@@ -1,9 +1,17 @@
-// A window's pixels: its DIB section, which the sink draws the client area
-// into and the system copies to the screen.
+// A window's pixels: the sink draws the part the system asks for into a
+// DIB section a band of rows at a time, and the system copies each band to
+// the screen.
 #include "Win.h"
 
 namespace Sys {
 
+// The window is drawn a band of rows at a time, of at most this many
+// pixels: the whole window's pixels are never held twice over (they are in
+// the controls' surfaces already), and a paint of a small part costs as
+// little as that part.
+constexpr int BandPixels = 16384;
+
+// Only what the system asks for: the parts invalidated since the last paint.
 void Paint(HWND Window, TWindowData& Data)
 {
     PAINTSTRUCT PS;
@@ -12,17 +20,25 @@ void Paint(HWND Window, TWindowData& Data)
     GetClientRect(Window, &Client);
     const int W = Client.right - Client.left;
     const int H = Client.bottom - Client.top;
-    if (W > 0 && H > 0) {
-        if (!Data.Fit(W, H)) {
+    RECT Dirty;
+    if (W > 0 && H > 0 && IntersectRect(&Dirty, &PS.rcPaint, &Client)) {
+        const int Rows = std::clamp(BandPixels / W, 1, H);
+        if (!Data.Fit(W, Rows)) {
             EndPaint(Window, &PS);
             Data.Sink->NoMemory(W, H);
             return;
         }
-        GdiFlush();
-        Data.Sink->Paint(static_cast<std::uint32_t*>(Data.Bits), W, H);
         HDC Memory = CreateCompatibleDC(DC);
         HGDIOBJ Old = SelectObject(Memory, Data.Bitmap);
-        BitBlt(DC, 0, 0, W, H, Memory, 0, 0, SRCCOPY);
+        // A control's paint may close the window, and its data goes with it.
+        for (int Top = Dirty.top; Top < Dirty.bottom && DataOf(Window) == &Data; Top += Rows) {
+            const Sys::TArea Band{Dirty.left, Top, Dirty.right, std::min(Top + Rows, static_cast<int>(Dirty.bottom))};
+            GdiFlush();
+            Data.Sink->Paint(static_cast<std::uint32_t*>(Data.Bits), W, Band, W, H);
+            if (DataOf(Window) != &Data)
+                break;
+            BitBlt(DC, Band.Left, Band.Top, Band.Right - Band.Left, Band.Bottom - Band.Top, Memory, 0, 0, SRCCOPY);
+        }
         SelectObject(Memory, Old);
         DeleteDC(Memory);
     }

@@ -33,7 +33,8 @@ inline std::wstring Wide(const std::string& Utf8)
 inline HWND Win(Handle H) { return static_cast<HWND>(H); }
 inline HRGN Rgn(Handle H) { return static_cast<HRGN>(H); }
 
-// A window's own: the sink it reports to and the DIB section it is drawn in.
+// A window's own: the sink it reports to and the DIB section it is drawn
+// through, a band at a time.
 struct TWindowData {
     TWindowSink* Sink = nullptr;
     HBITMAP Bitmap = nullptr;
@@ -53,8 +54,8 @@ struct TWindowData {
         Bits = nullptr;
     }
 
-    // The DIB section for a client area of Width x Height; false when it
-    // cannot be had.
+    // The DIB section for a band of W x H pixels; false when it cannot be
+    // had.
     bool Fit(int W, int H)
     {
         if (Bitmap && W == Width && H == Height)

@@ -146,6 +146,12 @@ void SetShape(Handle Window, Handle Region, bool Redraw)
 
 void Invalidate(Handle Window) { InvalidateRect(Win(Window), nullptr, FALSE); }
 
+void InvalidateArea(Handle Window, const TArea& Area)
+{
+    const RECT R{Area.Left, Area.Top, Area.Right, Area.Bottom};
+    InvalidateRect(Win(Window), &R, FALSE);
+}
+
 void Activate(Handle Window)
 {
     SetForegroundWindow(Win(Window));

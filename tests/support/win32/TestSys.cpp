@@ -243,6 +243,17 @@ std::vector<std::uint32_t> WindowPixels(Sys::Handle Handle, int& Width, int& Hei
     return Pixels;
 }
 
+bool UpdateBounds(Sys::Handle Window, int& Left, int& Top, int& Right, int& Bottom)
+{
+    RECT Box{};
+    const bool Pending = GetUpdateRect(static_cast<HWND>(Window), &Box, FALSE) != FALSE;
+    Left = Box.left;
+    Top = Box.top;
+    Right = Box.right;
+    Bottom = Box.bottom;
+    return Pending;
+}
+
 void FailDibSections()
 {
     // The program's calls into gdi32 go through its import table: the slot

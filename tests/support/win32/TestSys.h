@@ -57,6 +57,9 @@ bool ShapeHas(Sys::Handle Window, int X, int Y);
 // (alpha as the system leaves it), Width x Height, top row first; painted
 // first if anything is pending.
 std::vector<std::uint32_t> WindowPixels(Sys::Handle Window, int& Width, int& Height);
+// The bounds of what the window has been asked to draw anew and has not
+// drawn yet; false when nothing.
+bool UpdateBounds(Sys::Handle Window, int& Left, int& Top, int& Right, int& Bottom);
 // From now on every DIB section this program asks for fails, as when
 // memory runs out (the program's own calls are redirected; nothing else is).
 void FailDibSections();
