@@ -165,10 +165,21 @@ soak-rss: deps $(BUILD)/CMakeCache.txt
 # program on its own Xvfb; resident memory must come back within 1 MB and
 # "?" and "X" answer within a second (tests/soak/flood.sh).
 FLOOD_ROUNDS ?= 3
+FLOOD_ROUNDS_WIN ?= 1
 .PHONY: soak-flood
 soak-flood: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target galdrix -j $(JOBS)
 	bash tests/soak/flood.sh $(BUILD)/window/galdrix $(FLOOD_ROUNDS) $(BUILD)/soak-flood
+
+# The Windows build under Wine in the same input flood as a bare Win32
+# window (FLOOD_ROUNDS rounds, QUIET seconds before and after each flood):
+# prints how long each took to work through it and their resident memory
+# after the quiet, and the ratios (tests/soak/flood-wine.sh).
+.PHONY: soak-flood-win
+soak-flood-win: deps
+	cmake -S . -B $(BUILD_WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_WIN) -j $(JOBS) --target galdrix
+	bash tests/soak/flood-wine.sh $(BUILD_WIN)/wine-prefix $(BUILD_WIN)/window/galdrix.exe $(FLOOD_ROUNDS_WIN) $(BUILD_WIN)/soak-flood
 
 # Then the Windows build's benchmarks (the Win32 backend's composition) under
 # Wine in the session the Windows tests run in, built with Google Benchmark
