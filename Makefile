@@ -172,7 +172,7 @@ soak-flood: deps $(BUILD)/CMakeCache.txt
 	bash tests/soak/flood.sh $(BUILD)/window/galdrix $(FLOOD_ROUNDS) $(BUILD)/soak-flood
 
 # The Windows build under Wine in the same input flood as a bare Win32
-# window (FLOOD_ROUNDS rounds, QUIET seconds before and after each flood):
+# window (FLOOD_ROUNDS_WIN rounds, QUIET seconds before and after each flood):
 # prints how long each took to work through it and their resident memory
 # after the quiet, and the ratios (tests/soak/flood-wine.sh).
 .PHONY: soak-flood-win
