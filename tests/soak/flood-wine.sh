@@ -2,12 +2,12 @@
 # The Windows build under Wine against a bare Win32 window (bare-window.cpp,
 # built here with MinGW-w64) in the same flood: FLOOD_KEYS key presses
 # (default 50,000) and then FLOOD_CLICKS clicks in the well (default 10,000)
-# at full speed. A program has worked through the flood when its process has
-# used no processor time for IDLE_MS (default 1000) after the last click was
-# sent; the drain ends with the last processor time it used. The keys move
-# and turn the piece and include keys the game ignores, but no drop or step
-# down, so that the game stays in play through the flood (a box of a game
-# over would take the keys, and the run fails).
+# at full speed. A program has worked through the flood when its process
+# uses less than IDLE_PCT % of a processor (default 20) over a second after
+# the last click was sent; the drain ends where that second starts. The keys
+# move and turn the piece and include keys the game ignores, but no drop or
+# step down, so that the game stays in play through the flood (a box of a
+# game over would take the keys, and the run fails).
 # Each of ROUNDS rounds (default 1) starts both programs afresh, the game
 # first, each warmed up with a fiftieth of the flood, then QUIET seconds
 # (default 60) of nothing before the flood and again after it. Prints per
@@ -29,7 +29,7 @@ exe=$(realpath "$2")
 rounds=${3:-1}
 out=${4:-$(mktemp -d)}
 quiet=${QUIET:-60}
-idle_ms=${IDLE_MS:-1000}
+idle_pct=${IDLE_PCT:-20}
 keys_per_round=${FLOOD_KEYS:-50000}
 clicks_per_round=${FLOOD_CLICKS:-10000}
 mkdir -p "$out"
@@ -71,20 +71,23 @@ no_box() {
     [ "$wid" = "$main" ] || x_fail "$label showed another window (a game over?): $(xdotool getwindowname "$wid")"
   done
 }
-# Waits until the program has used no processor time for idle_ms; sets
-# drained to the moment it last did.
+# Waits until the program has used less than IDLE_PCT (default 20) % of a
+# processor over a second, as a game in play does with its timer ticking;
+# sets drained to the start of that second.
 wait_idle() {
-  local end=$((SECONDS + X_WAIT)) last now busy
-  last=$(cpu) drained=$(ms)
+  local end=$((SECONDS + X_WAIT)) times=() used=() now
   while :; do
-    sleep 0.05
-    now=$(ms) busy=$(cpu)
-    if [ "$busy" != "$last" ]; then
-      last=$busy drained=$now
-    elif ((now - drained >= idle_ms)); then
+    now=$(ms)
+    times+=("$now") used+=("$(cpu)")
+    while ((${#times[@]} > 1 && now - times[1] >= 1000)); do
+      times=("${times[@]:1}") used=("${used[@]:1}")
+    done
+    if ((now - times[0] >= 1000 && (used[-1] - used[0]) * 1000 <= idle_pct * (now - times[0]))); then
+      drained=${times[0]}
       return 0
     fi
     ((SECONDS < end)) || x_fail "$label still busy after ${X_WAIT}s"
+    sleep 0.1
   done
 }
 
