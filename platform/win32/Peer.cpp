@@ -243,8 +243,9 @@ void TWin32Peer::Update()
     // A pixel more all round: at another density a window pixel shows the
     // logical pixel nearest its centre.
     const int Dpi = T->FDpi;
-    Sys::InvalidateArea(T->FWindow, Sys::TArea{Sys::Physical(Left, Dpi) - 1, Sys::Physical(Upper, Dpi) - 1,
-                                               Sys::Physical(X + FWidth, Dpi) + 1, Sys::Physical(Y + FHeight, Dpi) + 1});
+    Sys::InvalidateArea(T->FWindow,
+                        Sys::TArea{Sys::Physical(Left, Dpi) - 1, Sys::Physical(Upper, Dpi) - 1,
+                                   Sys::Physical(X + FWidth, Dpi) + 1, Sys::Physical(Y + FHeight, Dpi) + 1});
 }
 
 void TWin32Peer::SetTitle(const std::string& Title)

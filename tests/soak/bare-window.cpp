@@ -15,8 +15,7 @@ LRESULT CALLBACK MainProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
         RECT R;
         GetClientRect(Window, &R);
         FillRect(DC, &R, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        HFONT Font =
-            CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif");
+        HFONT Font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif");
         HGDIOBJ Old = SelectObject(DC, Font);
         TextOutW(DC, 20, 20, L"Jugar", 5);
         SelectObject(DC, Old);
