@@ -12,9 +12,10 @@
 # first, each warmed up with a fiftieth of the flood, then QUIET seconds
 # (default 60) of nothing before the flood and again after it. Prints per
 # program and round the time from the first key sent to the end of the
-# drain, the part of it after the last click was sent, and resident memory
-# before the flood and after the quiet; last the game's drain as a multiple
-# of the bare window's (medians). Fails only when a step does not happen
+# drain, the part of it after the last click was sent, the processor time
+# the program used meanwhile, and resident memory before the flood and after
+# the quiet; last the game's drain and processor time as multiples of the
+# bare window's (medians). Fails only when a step does not happen
 # within FLOOD_WAIT seconds (default 600): the figures are for reading.
 # Runs inside tests/wine/session.sh (its own X server with openbox, one
 # wineserver), which it starts itself when not already inside one.
@@ -73,7 +74,8 @@ no_box() {
 }
 # Waits until the program has used less than IDLE_PCT (default 20) % of a
 # processor over a second, as a game in play does with its timer ticking;
-# sets drained to the start of that second.
+# sets drained to the start of that second and drained_cpu to the processor
+# time (hundredths of a second) used by then.
 wait_idle() {
   local end=$((SECONDS + X_WAIT)) times=() used=() now
   while :; do
@@ -83,7 +85,7 @@ wait_idle() {
       times=("${times[@]:1}") used=("${used[@]:1}")
     done
     if ((now - times[0] >= 1000 && (used[-1] - used[0]) * 1000 <= idle_pct * (now - times[0]))); then
-      drained=${times[0]}
+      drained=${times[0]} drained_cpu=${used[0]}
       return 0
     fi
     ((SECONDS < end)) || x_fail "$label still busy after ${X_WAIT}s"
@@ -102,11 +104,11 @@ for ((i = 0; i < keys_per_round / 1000; i++)); do
 done
 warm=$(for ((i = 0; i < 1000; i++)); do echo "${keys[RANDOM % ${#keys[@]}]}"; done)
 
-# One program through one round: prints "drain after-send before after"
-# (ms, ms, kB, kB).
+# One program through one round: prints "drain after-send before after
+# cpu" (ms, ms, kB, kB, and the processor time the flood cost it in ms).
 one() {
   label=$1
-  local title=$2 program=$3 t0 sent before after job
+  local title=$2 program=$3 t0 cpu0 sent before after job
   WINE_DEADLINE=$((X_WAIT * 4 + quiet * 4)) "$here/../wine/wine-run.sh" "$prefix" "$program" \
     >"$out/$label.log" 2>&1 &
   job=$!
@@ -129,7 +131,7 @@ one() {
   no_box
   before=$(rss)
 
-  t0=$(ms)
+  cpu0=$(cpu) t0=$(ms)
   xdotool "$script"
   xdotool mousemove "$well_x" "$well_y" click --repeat "$clicks_per_round" --delay 0 1
   sent=$(ms)
@@ -140,23 +142,23 @@ one() {
   kill "$pid" 2>/dev/null || true
   x_wait_exit "$pid"
   wait "$job" 2>/dev/null || true
-  echo "$((drained - t0)) $((drained > sent ? drained - sent : 0)) $before $after"
+  echo "$((drained - t0)) $((drained > sent ? drained - sent : 0)) $before $after $(((drained_cpu - cpu0) * 10))"
 }
 
 figures=$out/figures.txt
 : >"$figures"
 for ((r = 1; r <= rounds; r++)); do
   for who in game bare; do
-    drain="" after=""
+    drain="" after="" used=""
     if [ "$who" = game ]; then
-      read -r drain backlog before after < <(one game '^Galdrix' "$exe")
+      read -r drain backlog before after used < <(one game '^Galdrix' "$exe")
     else
-      read -r drain backlog before after < <(one bare '^bare window$' "$out/bare-window.exe")
+      read -r drain backlog before after used < <(one bare '^bare window$' "$out/bare-window.exe")
     fi
-    [ -n "${after:-}" ] || x_fail "the $who round $r did not finish"
-    echo "$who $drain $backlog $before $after" >>"$figures"
-    printf '%-4s round %d: drained in %6d ms (%6d ms after the last click was sent); VmRSS %6d kB before, %6d kB after %d s quiet (%+d kB)\n' \
-      "$who" "$r" "$drain" "$backlog" "$before" "$after" "$quiet" $((after - before))
+    [ -n "${used:-}" ] || x_fail "the $who round $r did not finish"
+    echo "$who $drain $backlog $before $after $used" >>"$figures"
+    printf '%-4s round %d: drained in %6d ms (%6d ms after the last click was sent), %6d ms of processor time; VmRSS %6d kB before, %6d kB after %d s quiet (%+d kB)\n' \
+      "$who" "$r" "$drain" "$backlog" "$used" "$before" "$after" "$quiet" $((after - before))
   done
 done
 python3 - "$figures" <<'PY'
@@ -166,5 +168,6 @@ med = lambda who, i: statistics.median(float(r[i]) for r in rows if r[0] == who)
 growth = lambda who: statistics.median(float(r[4]) - float(r[3]) for r in rows if r[0] == who)
 print(f"drain {med('game', 1) / med('bare', 1):.2f}x the bare window's "
       f"(after the last click: {med('game', 2):.0f} ms vs {med('bare', 2):.0f} ms); "
+      f"processor time {med('game', 5) / max(med('bare', 5), 1):.2f}x ({med('game', 5):.0f} ms vs {med('bare', 5):.0f} ms); "
       f"memory after the quiet {growth('game'):+.0f} kB (bare window {growth('bare'):+.0f} kB)")
 PY
