@@ -527,10 +527,15 @@ TEST_F(Win32Dpi, ThePixelsAreScaledSharpAndComeBackAtNinetySix)
         if (D.Dpi != 96) {
             // The surfaces are at scale 1: each window pixel shows the logical
             // pixel that covers it, however unevenly rows and columns repeat.
+            // The hole is not the window's: what reads there is whatever the
+            // system's surface held before, as the window draws only where
+            // it is asked to.
+            const auto InHole = [&](int P) { return P >= D.HoleFrom && P < D.HoleTo; };
             int Differ = 0;
             for (int Y = 0; Y < PH; ++Y)
                 for (int X = 0; X < PW; ++X)
                     Differ +=
+                        !(InHole(X) && InHole(Y)) &&
                         Rgb(Pixels, PW, X, Y) != Rgb(At96, Width96, Sys::Logical(X, D.Dpi), Sys::Logical(Y, D.Dpi));
             EXPECT_EQ(Differ, 0) << "pixels other than the logical pixel that covers them";
         }
