@@ -45,6 +45,10 @@ public:
     // Still one colour throughout, with no image: that colour.
     bool IsUniform() const { return !FRealized; }
     TPixel UniformColor() const { return FUniform; }
+    // Every pixel fully opaque, so a backend may copy the surface where it
+    // would otherwise blend it. Kept by every drawing operation here; text,
+    // drawn over what is there, leaves an opaque surface opaque.
+    bool IsOpaque() const { return FOpaque; }
     // Figures are given in logical pixels and fill whole device blocks.
     void FillSpan(int Y, int Left, int Right, TPixel Value);
     void SetPixel(int X, int Y, TPixel Value);
@@ -99,6 +103,7 @@ private:
     int FHeight = 0;
     int FScale = 1;
     bool FRealized = false;
+    bool FOpaque = false;
     TPixel FUniform = TransparentPixel;
     std::unique_ptr<TPixel[]> FBits;
 };

@@ -195,6 +195,17 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     // The surface already holds device pixels; should the screen be denser
     // still, every pixel becomes a crisp square rather than a blur.
     Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (const QRegion Clip = ShapeClip(); !Clip.isEmpty())
+        Painter.setClipRegion(Clip);
+    const QRect Area(0, 0, Surface->Width(), Surface->Height());
+    if (Uniform)
+        Painter.fillRect(Area, QColor::fromRgba(qUnpremultiply(Surface->UniformColor())));
+    else
+        DrawInBands(Painter, Area, ImageToShow(*Surface));
+}
+
+QRegion TControlWidget::ShapeClip() const
+{
     // A compositor that cannot cut a window to its shape (Wayland) still
     // shows what lies behind where nothing is drawn; the X server cuts it
     // itself. Only the part of the shape over this control counts, and a
@@ -203,13 +214,23 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     if (const QRegion Shape = window()->mask(); !ServerCutsShape && !Shape.isEmpty()) {
         const QRect Own(mapTo(window(), QPoint(0, 0)), size());
         if (const QRegion Visible = Shape.intersected(Own); Visible != QRegion(Own))
-            Painter.setClipRegion(Visible.translated(-Own.topLeft()));
+            return Visible.translated(-Own.topLeft());
     }
-    const QRect Area(0, 0, Surface->Width(), Surface->Height());
-    if (Uniform)
-        Painter.fillRect(Area, QColor::fromRgba(qUnpremultiply(Surface->UniformColor())));
-    else
-        DrawInBands(Painter, Area, ImageOf(*Surface));
+    return QRegion();
+}
+
+void TControlWidget::FollowOpacity()
+{
+    // A window's own background is the backing store's business. A child
+    // whose surface is opaque and as large as itself covers its rectangle,
+    // unless the shape cuts it: then Qt need not paint its parent first.
+    if (isWindow())
+        return;
+    const TSurface* Surface = FControl.Impl().Surface;
+    const bool Opaque = Surface && Surface->IsOpaque() && Surface->Width() == width() &&
+                        Surface->Height() == height() && ShapeClip().isEmpty();
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != Opaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, Opaque);
 }
 
 void TControlWidget::mousePressEvent(QMouseEvent* Event)
@@ -344,6 +365,7 @@ void TWidgetPeer::SetGeometry(int Left, int Top, int Width, int Height)
         FWidget->resize(Width, Height);
     } else {
         FWidget->setGeometry(Left, Top, Width, Height);
+        static_cast<TControlWidget*>(FWidget.data())->FollowOpacity();
     }
 }
 
@@ -369,6 +391,8 @@ void TWidgetPeer::SetAccessibleName(const std::string& Name)
 
 void TWidgetPeer::Update()
 {
-    if (FWidget)
-        FWidget->update();
+    if (!FWidget)
+        return;
+    static_cast<TControlWidget*>(FWidget.data())->FollowOpacity();
+    FWidget->update();
 }

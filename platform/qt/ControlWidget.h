@@ -12,6 +12,10 @@ class TControlWidget final : public QWidget {
 public:
     explicit TControlWidget(TControl& Control);
     TControl& Control() const { return FControl; }
+    // Tells Qt whether this widget paints every pixel of its rectangle, so
+    // that an update of it spares what lies beneath. Called when its size
+    // or its surface changes.
+    void FollowOpacity();
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -25,6 +29,11 @@ protected:
     void moveEvent(QMoveEvent* Event) override;
 
 private:
+    // The part of the window's shape over this widget, in its own
+    // coordinates, where the compositor does not cut the window itself;
+    // empty where nothing needs clipping.
+    QRegion ShapeClip() const;
+
     TControl& FControl;
     bool FPressed = false;
 };
