@@ -229,14 +229,17 @@ bool BackendWaitRestored(TControlPeer& Game)
 
 void BackendMessageBox(const std::string& Text, bool IsError)
 {
-    TMessageBox Box(IsError ? QMessageBox::Critical : QMessageBox::NoIcon, QString::fromStdString(Application->Title()),
-                    QString::fromStdString(Text), QMessageBox::Ok);
-    // The style gives a standard button its icon anew for every box, and each
-    // new icon leaves its scaled pixmap in the toolkit's cache: a box's buttons
-    // show their text alone.
-    for (QAbstractButton* Button : Box.buttons())
-        Button->setIcon(QIcon());
-    Box.exec();
+    {
+        TMessageBox Box(IsError ? QMessageBox::Critical : QMessageBox::NoIcon,
+                        QString::fromStdString(Application->Title()), QString::fromStdString(Text), QMessageBox::Ok);
+        // The style gives a standard button its icon anew for every box, and
+        // each new icon leaves its scaled pixmap in the toolkit's cache: a
+        // box's buttons show their text alone.
+        for (QAbstractButton* Button : Box.buttons())
+            Button->setIcon(QIcon());
+        Box.exec();
+    }
+    ReleaseXlibNotes();
 }
 
 namespace {
