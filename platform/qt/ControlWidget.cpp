@@ -195,8 +195,13 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     // The surface already holds device pixels; should the screen be denser
     // still, every pixel becomes a crisp square rather than a blur.
     Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (const QRegion Clip = ShapeClip(); !Clip.isEmpty())
+    const QRegion Clip = ShapeClip();
+    if (!Clip.isEmpty())
         Painter.setClipRegion(Clip);
+    if (FShapeCuts != !Clip.isEmpty()) {
+        FShapeCuts = !Clip.isEmpty();
+        FollowOpacity();
+    }
     const QRect Area(0, 0, Surface->Width(), Surface->Height());
     if (Uniform)
         Painter.fillRect(Area, QColor::fromRgba(qUnpremultiply(Surface->UniformColor())));
@@ -211,12 +216,20 @@ QRegion TControlWidget::ShapeClip() const
     // itself. Only the part of the shape over this control counts, and a
     // control wholly inside it needs no clipping at all.
     static const bool ServerCutsShape = QGuiApplication::platformName() == QLatin1String("xcb");
-    if (const QRegion Shape = window()->mask(); !ServerCutsShape && !Shape.isEmpty()) {
+    if (ServerCutsShape)
+        return QRegion();
+    if (const QRegion Shape = window()->mask(); !Shape.isEmpty()) {
         const QRect Own(mapTo(window(), QPoint(0, 0)), size());
         if (const QRegion Visible = Shape.intersected(Own); Visible != QRegion(Own))
             return Visible.translated(-Own.topLeft());
     }
     return QRegion();
+}
+
+void TControlWidget::FollowShape()
+{
+    FShapeCuts = !ShapeClip().isEmpty();
+    FollowOpacity();
 }
 
 void TControlWidget::FollowOpacity()
@@ -228,7 +241,7 @@ void TControlWidget::FollowOpacity()
         return;
     const TSurface* Surface = FControl.Impl().Surface;
     const bool Opaque = Surface && Surface->IsOpaque() && Surface->Width() == width() &&
-                        Surface->Height() == height() && ShapeClip().isEmpty();
+                        Surface->Height() == height() && !FShapeCuts;
     if (testAttribute(Qt::WA_OpaquePaintEvent) != Opaque)
         setAttribute(Qt::WA_OpaquePaintEvent, Opaque);
 }
@@ -365,7 +378,7 @@ void TWidgetPeer::SetGeometry(int Left, int Top, int Width, int Height)
         FWidget->resize(Width, Height);
     } else {
         FWidget->setGeometry(Left, Top, Width, Height);
-        static_cast<TControlWidget*>(FWidget.data())->FollowOpacity();
+        static_cast<TControlWidget*>(FWidget.data())->FollowShape();
     }
 }
 

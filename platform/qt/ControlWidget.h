@@ -13,9 +13,10 @@ public:
     explicit TControlWidget(TControl& Control);
     TControl& Control() const { return FControl; }
     // Tells Qt whether this widget paints every pixel of its rectangle, so
-    // that an update of it spares what lies beneath. Called when its size
-    // or its surface changes.
+    // that an update of it spares what lies beneath. Called when its surface
+    // changes; FollowShape when its place or the window's shape changes.
     void FollowOpacity();
+    void FollowShape();
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -36,6 +37,9 @@ private:
 
     TControl& FControl;
     bool FPressed = false;
+    // Whether the window's shape cuts this widget, as of its last paint,
+    // move or new shape.
+    bool FShapeCuts = false;
 };
 
 // The toolkit's word that the display could not give a window its pixels

@@ -93,7 +93,7 @@ void TWidgetPeer::SetShape(const TRegion* Shape, bool Redraw)
         FWidget->clearMask();
     // Where the shape clips a control, it no longer covers its rectangle.
     for (TControlWidget* Child : FWidget->findChildren<TControlWidget*>())
-        Child->FollowOpacity();
+        Child->FollowShape();
     if (Redraw)
         FWidget->update();
 }
