@@ -240,8 +240,8 @@ void TControlWidget::FollowOpacity()
     if (isWindow())
         return;
     const TSurface* Surface = FControl.Impl().Surface;
-    const bool Opaque = Surface && Surface->IsOpaque() && Surface->Width() == width() &&
-                        Surface->Height() == height() && !FShapeCuts;
+    const bool Opaque =
+        Surface && Surface->IsOpaque() && Surface->Width() == width() && Surface->Height() == height() && !FShapeCuts;
     if (testAttribute(Qt::WA_OpaquePaintEvent) != Opaque)
         setAttribute(Qt::WA_OpaquePaintEvent, Opaque);
 }

@@ -271,9 +271,18 @@ TEST(Surface, CallsItselfOpaqueOnlyWhileEveryPixelIs)
         // surface does not look for the last translucent pixel.
         {"an opaque span over it", [&] { S.FillSpan(2, 0, 30, Red); }, false},
         {"cleared opaque again", [&] { S.Clear(Red); }, true},
-        {"a row with one translucent fill", [&] { S.FillRow(3, {{0, 2, Red}, {4, 5, HalfRed}}); }, false},
+        {"a row with one translucent fill",
+         [&] {
+             S.FillRow(3, {{0, 2, Red}, {4, 5, HalfRed}});
+         },
+         false},
         {"cleared transparent", [&] { S.Clear(TransparentPixel); }, false},
-        {"cleared opaque, then resized", [&] { S.Clear(Red); S.Resize(25, 20); }, false},
+        {"cleared opaque, then resized",
+         [&] {
+             S.Clear(Red);
+             S.Resize(25, 20);
+         },
+         false},
     };
     for (const TStep& Step : Steps) {
         Step.Do();
