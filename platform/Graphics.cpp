@@ -53,18 +53,26 @@ public:
     bool Row(int Y, int& Left, int& Right) const
     {
         const int j = Y - FTop;
-        // Rows are symmetric about the middle, so both corners share one inset:
-        // the pixel centres inside the corner ellipse.
+        // Rows are symmetric about the middle, so both corners share one inset.
         const int FromEdge = std::min(j, FRectH - 1 - j);
-        int Inset = 0;
-        if (FromEdge < FCornerRows) {
-            const double Dy = (FRy - (FromEdge + 0.5)) / FRy;
-            Inset = std::max(0, static_cast<int>(std::ceil(FRx - FRx * std::sqrt(1.0 - Dy * Dy) - 0.5)));
-        }
+        const int Inset = FromEdge < FCornerRows ? CornerInset(FromEdge) : 0;
         Left = FLeft + Inset;
         Right = FRight - Inset;
         return Left < Right;
     }
+    // Rows at each end that the corners inset; the rows between run edge to
+    // edge.
+    int CornerRows() const { return FCornerRows; }
+    // How far the corners inset the rows FromEdge rows from the top or the
+    // bottom edge, FromEdge < CornerRows(): the pixel centres inside the
+    // corner ellipse.
+    int CornerInset(int FromEdge) const
+    {
+        const double Dy = (FRy - (FromEdge + 0.5)) / FRy;
+        return std::max(0, static_cast<int>(std::ceil(FRx - FRx * std::sqrt(1.0 - Dy * Dy) - 0.5)));
+    }
+    int Left() const { return FLeft; }
+    int Right() const { return FRight; }
 
 private:
     int FLeft;
@@ -224,55 +232,116 @@ void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
     }
     FBrush.Color = Figures.back().Color;
     // Nested gradients put hundreds of figures over the same pixels; painting
-    // each row from the topmost figure down, into what is still uncovered,
-    // gives the same pixels with every one written once.
+    // from the topmost figure down, into what is still uncovered, gives the
+    // same pixels with every one written once.
     const int Right = Width();
+    if (Top >= Bottom) {
+        FSurface.NotifyChanged();
+        return;
+    }
+    // A surface of one colour gets its image from the first span of another
+    // colour, as from FillSpan; without one it stays as it was.
+    bool HasImage = FSurface.HasPixels();
+    bool NoImage = false;
+    const auto Put = [&](int Y, int L, int R, TPixel Value) {
+        if (!HasImage) {
+            if (NoImage || Value == FSurface.UniformColor())
+                return;
+            HasImage = FSurface.Realize();
+            NoImage = !HasImage;
+            if (NoImage)
+                return;
+        }
+        FSurface.FillSpanChecked(Y, L, R, Value);
+    };
+    // A figure at a time, down through its rows: going down the stack, a
+    // figure mostly holds the ones above it, so what is covered of a row
+    // stays one piece [From, To) that grows at its ends. A row where a figure
+    // lands apart from that piece is left for the general case below.
+    const auto Rows = static_cast<std::size_t>(Bottom - Top);
+    std::vector<int> From(Rows, 0);
+    std::vector<int> To(Rows, 0);
+    enum TRowState : char { Uncovered, OnePiece, Whole, Pieces };
+    std::vector<TRowState> State(Rows, Uncovered);
+    std::vector<int> Insets;
+    for (std::size_t K = Shapes.size(); K-- > 0;) {
+        const TRoundRectRows& Shape = Shapes[K];
+        const int First = std::max(Shape.Top(), Top);
+        const int Last = std::min(Shape.Bottom(), Bottom);
+        if (First >= Last)
+            continue;
+        Insets.resize(static_cast<std::size_t>(Shape.CornerRows()));
+        for (int E = 0; E < Shape.CornerRows(); ++E)
+            Insets[static_cast<std::size_t>(E)] = Shape.CornerInset(E);
+        const int RectH = Shape.Bottom() - Shape.Top();
+        const TPixel Fill = Fills[K];
+        for (int Y = First; Y < Last; ++Y) {
+            const auto I = static_cast<std::size_t>(Y - Top);
+            if (State[I] == Whole || State[I] == Pieces)
+                continue;
+            const int J = Y - Shape.Top();
+            const int FromEdge = std::min(J, RectH - 1 - J);
+            const int Inset = FromEdge < Shape.CornerRows() ? Insets[static_cast<std::size_t>(FromEdge)] : 0;
+            const int L = std::max(Shape.Left() + Inset, 0);
+            const int R = std::min(Shape.Right() - Inset, Right);
+            if (L >= R)
+                continue;
+            if (State[I] == Uncovered) {
+                Put(Y, L, R, Fill);
+                From[I] = L;
+                To[I] = R;
+                State[I] = OnePiece;
+            } else if (L > To[I] || R < From[I]) {
+                State[I] = Pieces;
+                continue;
+            } else {
+                if (L < From[I]) {
+                    Put(Y, L, From[I], Fill);
+                    From[I] = L;
+                }
+                if (R > To[I]) {
+                    Put(Y, To[I], R, Fill);
+                    To[I] = R;
+                }
+            }
+            if (From[I] <= 0 && To[I] >= Right)
+                State[I] = Whole;
+        }
+    }
+    // The rows covered in pieces, each again from the topmost figure down:
+    // what is written twice is written with the same colour.
     std::vector<std::pair<int, int>> Covered;  // sorted, disjoint [from, to)
     std::vector<TSurface::TRowFill> Row;
-    Row.reserve(2 * Shapes.size());
     for (int Y = Top; Y < Bottom; ++Y) {
+        if (State[static_cast<std::size_t>(Y - Top)] != Pieces)
+            continue;
         Covered.clear();
         Row.clear();
         for (std::size_t K = Shapes.size(); K-- > 0;) {
-            const TRoundRectRows& Rows = Shapes[K];
             int L = 0;
             int R = 0;
-            if (Y < Rows.Top() || Y >= Rows.Bottom() || !Rows.Row(Y, L, R))
+            if (Y < Shapes[K].Top() || Y >= Shapes[K].Bottom() || !Shapes[K].Row(Y, L, R))
                 continue;
             L = std::max(L, 0);
             R = std::min(R, Right);
             if (L >= R)
                 continue;
-            // Going down, a figure mostly holds the ones above it: the covered
-            // part stays one piece and grows at its ends.
-            if (Covered.size() == 1 && L <= Covered.front().second && R >= Covered.front().first) {
-                auto& [From, To] = Covered.front();
-                if (L < From)
-                    Row.push_back({L, From, Fills[K]});
-                if (R > To)
-                    Row.push_back({To, R, Fills[K]});
-                From = std::min(From, L);
-                To = std::max(To, R);
-                if (From <= 0 && To >= Right)
-                    break;
-                continue;
-            }
             auto It = Covered.begin();
             while (It != Covered.end() && It->second < L)
                 ++It;
-            int From = L;
+            int Start = L;
             int Merged[2] = {L, R};
-            auto Last = It;
-            for (; Last != Covered.end() && Last->first <= R; ++Last) {
-                if (Last->first > From)
-                    Row.push_back({From, Last->first, Fills[K]});
-                From = std::max(From, Last->second);
-                Merged[0] = std::min(Merged[0], Last->first);
-                Merged[1] = std::max(Merged[1], Last->second);
+            auto Past = It;
+            for (; Past != Covered.end() && Past->first <= R; ++Past) {
+                if (Past->first > Start)
+                    Row.push_back({Start, Past->first, Fills[K]});
+                Start = std::max(Start, Past->second);
+                Merged[0] = std::min(Merged[0], Past->first);
+                Merged[1] = std::max(Merged[1], Past->second);
             }
-            if (From < R)
-                Row.push_back({From, R, Fills[K]});
-            It = Covered.erase(It, Last);
+            if (Start < R)
+                Row.push_back({Start, R, Fills[K]});
+            It = Covered.erase(It, Past);
             Covered.insert(It, {Merged[0], Merged[1]});
             if (Covered.size() == 1 && Covered.front().first <= 0 && Covered.front().second >= Right)
                 break;

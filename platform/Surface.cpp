@@ -53,11 +53,13 @@ void TSurface::Resize(int Width, int Height)
     FHeight = std::max(Height, 0);
     FBits.reset();
     FRealized = false;
+    FOpaque = false;
     FUniform = TransparentPixel;
 }
 
 void TSurface::Clear(TPixel Value)
 {
+    FOpaque = PixelAlpha(Value) == 255;
     // A surface that has its image keeps it: the next paint draws on it again.
     if (FRealized)
         std::fill(FBits.get(), FBits.get() + static_cast<std::size_t>(DeviceWidth()) * DeviceHeight(), Value);
@@ -97,6 +99,7 @@ void TSurface::FillSpan(int Y, int Left, int Right, TPixel Value)
     // well stays without an image.
     if (Left >= Right || (!FRealized && Value == FUniform) || !Realize())
         return;
+    FOpaque = FOpaque && PixelAlpha(Value) == 255;
     for (int Row = Y * FScale; Row < (Y + 1) * FScale; ++Row) {
         TPixel* Line = FBits.get() + static_cast<std::size_t>(Row) * DeviceWidth();
         std::fill(Line + Left * FScale, Line + Right * FScale, Value);
@@ -110,6 +113,9 @@ void TSurface::FillRow(int Y, const std::vector<TRowFill>& Fills)
     const auto Uniform = [this](const TRowFill& F) { return F.Value == FUniform; };
     if ((!FRealized && std::all_of(Fills.begin(), Fills.end(), Uniform)) || !Realize())
         return;
+    const auto Translucent = [](const TRowFill& F) { return PixelAlpha(F.Value) != 255; };
+    if (FOpaque && std::any_of(Fills.begin(), Fills.end(), Translucent))
+        FOpaque = false;
     for (int Row = Y * FScale; Row < (Y + 1) * FScale; ++Row) {
         TPixel* Line = FBits.get() + static_cast<std::size_t>(Row) * DeviceWidth();
         for (const TRowFill& F : Fills)

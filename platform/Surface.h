@@ -5,6 +5,7 @@
 // a clearing, a surface is one colour and holds no image at all: a new size is
 // transparent, a window that only fills with its colour never needs pixels.
 // Platform-private: the toolkit and its backends draw on it.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,10 @@ public:
     // Still one colour throughout, with no image: that colour.
     bool IsUniform() const { return !FRealized; }
     TPixel UniformColor() const { return FUniform; }
+    // Every pixel fully opaque, so a backend may copy the surface where it
+    // would otherwise blend it. Kept by every drawing operation here; text,
+    // drawn over what is there, leaves an opaque surface opaque.
+    bool IsOpaque() const { return FOpaque; }
     // Figures are given in logical pixels and fill whole device blocks.
     void FillSpan(int Y, int Left, int Right, TPixel Value);
     void SetPixel(int X, int Y, TPixel Value);
@@ -55,6 +60,17 @@ public:
         TPixel Value;
     };
     void FillRow(int Y, const std::vector<TRowFill>& Fills);
+    // FillSpan for a caller that has checked everything: the image realized,
+    // 0 <= Y < Height(), 0 <= Left < Right <= Width(). For figures that write
+    // thousands of short spans.
+    void FillSpanChecked(int Y, int Left, int Right, TPixel Value)
+    {
+        FOpaque = FOpaque && PixelAlpha(Value) == 255;
+        const std::size_t Row = static_cast<std::size_t>(DeviceWidth());
+        TPixel* Line = FBits.get() + static_cast<std::size_t>(Y) * FScale * Row;
+        for (int K = 0; K < FScale; ++K, Line += Row)
+            std::fill(Line + Left * FScale, Line + Right * FScale, Value);
+    }
     // Text with its cell's top-left at (X, Y), in Color; with a Background the
     // cell is filled with it first. Text is drawn by the backend at the device
     // resolution, not in blocks.
@@ -99,6 +115,7 @@ private:
     int FHeight = 0;
     int FScale = 1;
     bool FRealized = false;
+    bool FOpaque = false;
     TPixel FUniform = TransparentPixel;
     std::unique_ptr<TPixel[]> FBits;
 };

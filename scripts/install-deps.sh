@@ -23,7 +23,7 @@ lock_timeout=${APT_LOCK_TIMEOUT:-600}
 
 developer=(
   cmake make g++ pkg-config
-  qt6-base-dev libgl1-mesa-dev libxcb1-dev
+  qt6-base-dev libgl1-mesa-dev libxcb1-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xdotool x11-apps x11-utils x11-xserver-utils x11-xkb-utils imagemagick openbox awesome

@@ -195,21 +195,55 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
     // The surface already holds device pixels; should the screen be denser
     // still, every pixel becomes a crisp square rather than a blur.
     Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // A compositor that cannot cut a window to its shape (Wayland) still
-    // shows what lies behind where nothing is drawn; the X server cuts it
-    // itself. Only the part of the shape over this control counts, and a
-    // control wholly inside it needs no clipping at all.
-    static const bool ServerCutsShape = QGuiApplication::platformName() == QLatin1String("xcb");
-    if (const QRegion Shape = window()->mask(); !ServerCutsShape && !Shape.isEmpty()) {
-        const QRect Own(mapTo(window(), QPoint(0, 0)), size());
-        if (const QRegion Visible = Shape.intersected(Own); Visible != QRegion(Own))
-            Painter.setClipRegion(Visible.translated(-Own.topLeft()));
+    const QRegion Clip = ShapeClip();
+    if (!Clip.isEmpty())
+        Painter.setClipRegion(Clip);
+    if (FShapeCuts != !Clip.isEmpty()) {
+        FShapeCuts = !Clip.isEmpty();
+        FollowOpacity();
     }
     const QRect Area(0, 0, Surface->Width(), Surface->Height());
     if (Uniform)
         Painter.fillRect(Area, QColor::fromRgba(qUnpremultiply(Surface->UniformColor())));
     else
-        DrawInBands(Painter, Area, ImageOf(*Surface));
+        DrawInBands(Painter, Area, ImageToShow(*Surface));
+}
+
+QRegion TControlWidget::ShapeClip() const
+{
+    // A compositor that cannot cut a window to its shape (Wayland) still
+    // shows what lies behind where nothing is drawn; the X server cuts it
+    // itself. Only the part of the shape over this control counts, and a
+    // control wholly inside it needs no clipping at all.
+    static const bool ServerCutsShape = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (ServerCutsShape)
+        return QRegion();
+    if (const QRegion Shape = window()->mask(); !Shape.isEmpty()) {
+        const QRect Own(mapTo(window(), QPoint(0, 0)), size());
+        if (const QRegion Visible = Shape.intersected(Own); Visible != QRegion(Own))
+            return Visible.translated(-Own.topLeft());
+    }
+    return QRegion();
+}
+
+void TControlWidget::FollowShape()
+{
+    FShapeCuts = !ShapeClip().isEmpty();
+    FollowOpacity();
+}
+
+void TControlWidget::FollowOpacity()
+{
+    // A window's own background is the backing store's business. A child
+    // whose surface is opaque and as large as itself covers its rectangle,
+    // unless the shape cuts it: then Qt need not paint its parent first.
+    if (isWindow())
+        return;
+    const TSurface* Surface = FControl.Impl().Surface;
+    const bool Opaque =
+        Surface && Surface->IsOpaque() && Surface->Width() == width() && Surface->Height() == height() && !FShapeCuts;
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != Opaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, Opaque);
 }
 
 void TControlWidget::mousePressEvent(QMouseEvent* Event)
@@ -344,6 +378,7 @@ void TWidgetPeer::SetGeometry(int Left, int Top, int Width, int Height)
         FWidget->resize(Width, Height);
     } else {
         FWidget->setGeometry(Left, Top, Width, Height);
+        static_cast<TControlWidget*>(FWidget.data())->FollowShape();
     }
 }
 
@@ -369,6 +404,8 @@ void TWidgetPeer::SetAccessibleName(const std::string& Name)
 
 void TWidgetPeer::Update()
 {
-    if (FWidget)
-        FWidget->update();
+    if (!FWidget)
+        return;
+    static_cast<TControlWidget*>(FWidget.data())->FollowOpacity();
+    FWidget->update();
 }

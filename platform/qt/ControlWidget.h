@@ -12,6 +12,11 @@ class TControlWidget final : public QWidget {
 public:
     explicit TControlWidget(TControl& Control);
     TControl& Control() const { return FControl; }
+    // Tells Qt whether this widget paints every pixel of its rectangle, so
+    // that an update of it spares what lies beneath. Called when its surface
+    // changes; FollowShape when its place or the window's shape changes.
+    void FollowOpacity();
+    void FollowShape();
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -25,8 +30,16 @@ protected:
     void moveEvent(QMoveEvent* Event) override;
 
 private:
+    // The part of the window's shape over this widget, in its own
+    // coordinates, where the compositor does not cut the window itself;
+    // empty where nothing needs clipping.
+    QRegion ShapeClip() const;
+
     TControl& FControl;
     bool FPressed = false;
+    // Whether the window's shape cuts this widget, as of its last paint,
+    // move or new shape.
+    bool FShapeCuts = false;
 };
 
 // The toolkit's word that the display could not give a window its pixels

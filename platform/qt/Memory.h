@@ -11,6 +11,11 @@ void SettleAllocator();
 // returned to the system. Safe to call more than once.
 void ReleaseMemoryAfterBursts();
 
+// The notes Xlib keeps of the requests it sent for windows since gone (their
+// titles) let go; nothing happens away from X11. After a window of the game
+// has closed.
+void ReleaseXlibNotes();
+
 // When a burst's memory goes back, apart from the clock and the allocator so
 // that it can be followed event by event. The owner counts each input event
 // with Input() and calls Check() a quiet interval (QuietMs) after the first

@@ -8,6 +8,7 @@
 #include "ControlWidget.h"
 #include "FixedWindow.h"
 #include "Forms.h"
+#include "Memory.h"
 #include "Monitors.h"
 
 namespace {
@@ -66,12 +67,15 @@ private:
 
 void BackendMessageBox(const std::string& Text, bool IsError)
 {
-    TMessageBox Box(IsError ? QMessageBox::Critical : QMessageBox::NoIcon, QString::fromStdString(Application->Title()),
-                    QString::fromStdString(Text), QMessageBox::Ok);
-    // The style gives a standard button its icon anew for every box, and each
-    // new icon leaves its scaled pixmap in the toolkit's cache: a box's buttons
-    // show their text alone.
-    for (QAbstractButton* Button : Box.buttons())
-        Button->setIcon(QIcon());
-    Box.exec();
+    {
+        TMessageBox Box(IsError ? QMessageBox::Critical : QMessageBox::NoIcon,
+                        QString::fromStdString(Application->Title()), QString::fromStdString(Text), QMessageBox::Ok);
+        // The style gives a standard button its icon anew for every box, and
+        // each new icon leaves its scaled pixmap in the toolkit's cache: a
+        // box's buttons show their text alone.
+        for (QAbstractButton* Button : Box.buttons())
+            Button->setIcon(QIcon());
+        Box.exec();
+    }
+    ReleaseXlibNotes();
 }

@@ -26,3 +26,17 @@ inline const QImage ImageOf(const TSurface& Surface)
     Image.setDevicePixelRatio(Surface.Scale());
     return Image;
 }
+
+// The pixels to put on the screen: an opaque surface as an image without an
+// alpha channel, which Qt copies rather than blends. Drawing on it goes through
+// ImageOf, where the alpha channel keeps text rendered as on any surface.
+inline const QImage ImageToShow(const TSurface& Surface)
+{
+    const QImage Image = ImageOf(Surface);
+    if (Image.isNull() || !Surface.IsOpaque())
+        return Image;
+    // Same memory, read as 0xFFRRGGBB: an opaque premultiplied pixel is one already.
+    QImage Opaque(Image.constBits(), Image.width(), Image.height(), Image.bytesPerLine(), QImage::Format_RGB32);
+    Opaque.setDevicePixelRatio(Image.devicePixelRatio());
+    return Opaque;
+}

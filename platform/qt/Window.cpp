@@ -91,6 +91,9 @@ void TWidgetPeer::SetShape(const TRegion* Shape, bool Redraw)
         FWidget->setMask(Shape->Get().Region);
     else
         FWidget->clearMask();
+    // Where the shape clips a control, it no longer covers its rectangle.
+    for (TControlWidget* Child : FWidget->findChildren<TControlWidget*>())
+        Child->FollowShape();
     if (Redraw)
         FWidget->update();
 }

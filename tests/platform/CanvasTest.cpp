@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -234,6 +236,59 @@ TEST(Canvas, TextHasExtentAndDrawsInTheFontColour)
         for (int X = 0; X < 120; ++X)
             Yellow += C.Pixels(X, Y) == clYellow;
     EXPECT_GT(Yellow, 10);
+}
+
+TEST(Surface, CallsItselfOpaqueOnlyWhileEveryPixelIs)
+{
+    // The screen copies an opaque surface instead of blending it, and lets
+    // it hide what lies beneath: a surface that says so with one see-through
+    // pixel left would show garbage there.
+    const TPixel Red = PixelRGB(255, 0, 0);
+    const TPixel HalfRed = 0x80800000u;
+    TSurface S(30, 20, 2);
+    TCanvas C(S);
+    C.Font().SetColor(clYellow);
+    C.Brush().Style = TBrushStyle::bsClear;
+    const auto EveryPixelOpaque = [&] {
+        if (S.IsUniform())
+            return PixelAlpha(S.UniformColor()) == 255;
+        const TPixel* Bits = S.Bits();
+        return std::all_of(Bits, Bits + S.DeviceWidth() * S.DeviceHeight(),
+                           [](TPixel P) { return PixelAlpha(P) == 255; });
+    };
+    struct TStep {
+        const char* Name;
+        std::function<void()> Do;
+        bool Opaque;
+    };
+    const std::vector<TStep> Steps{
+        {"new", [] {}, false},
+        {"cleared opaque, no image", [&] { S.Clear(Red); }, true},
+        {"an opaque span", [&] { S.FillSpan(1, 0, 3, PixelRGB(0, 0, 255)); }, true},
+        {"text over it", [&] { C.TextOut(1, 1, "Ab"); }, true},
+        {"a translucent span", [&] { S.FillSpan(2, 1, 2, HalfRed); }, false},
+        // Covered again, it may stay see-through until cleared: the
+        // surface does not look for the last translucent pixel.
+        {"an opaque span over it", [&] { S.FillSpan(2, 0, 30, Red); }, false},
+        {"cleared opaque again", [&] { S.Clear(Red); }, true},
+        {"a row with one translucent fill",
+         [&] {
+             S.FillRow(3, {{0, 2, Red}, {4, 5, HalfRed}});
+         },
+         false},
+        {"cleared transparent", [&] { S.Clear(TransparentPixel); }, false},
+        {"cleared opaque, then resized",
+         [&] {
+             S.Clear(Red);
+             S.Resize(25, 20);
+         },
+         false},
+    };
+    for (const TStep& Step : Steps) {
+        Step.Do();
+        EXPECT_EQ(S.IsOpaque(), Step.Opaque) << Step.Name;
+        EXPECT_TRUE(!S.IsOpaque() || EveryPixelOpaque()) << Step.Name;
+    }
 }
 
 TEST(Regions, RoundRectRegionHasTheCanvasPixelsAndXorCutsOverlaps)

@@ -137,9 +137,10 @@ TEST(ShowMessage, ABoxLeavesNothingBehind)
     Settle();
     const std::size_t After = mallinfo2().uordblks;
     // With an icon loaded anew for each box, three hundred boxes kept about
-    // 600 kB. Without, the heap still moves by some tens of kB on X11 as the
-    // toolkit's caches fill and are trimmed, never by hundreds.
-    EXPECT_LT(static_cast<long long>(After) - static_cast<long long>(Before), 96 * 1024);
+    // 600 kB; with Xlib's notes of each box's title requests kept, about
+    // 32 kB. Without either, the heap moves by 2 to 5 kB as the toolkit's
+    // caches fill and are trimmed.
+    EXPECT_LT(static_cast<long long>(After) - static_cast<long long>(Before), 16 * 1024);
     EXPECT_EQ(Seen.Caption, Application->Title());
     EXPECT_EQ(Seen.Text, "El juego ha terminado");
     EXPECT_EQ(Seen.Buttons, 1);

@@ -156,8 +156,8 @@ std::unique_ptr<TBitmap> GrabWindow(TForm& Form)
         // Render ignores the window's shape, so the picture shows the whole client area.
         const QRegion Mask = Widget->mask();
         Widget->clearMask();
+        // A new bitmap is transparent throughout already.
         QImage Image = ImageOf(Result->Surface());
-        Image.fill(Qt::transparent);
         Widget->render(&Image);
         if (!Mask.isEmpty())
             Widget->setMask(Mask);
