@@ -60,10 +60,9 @@ void TWin32Peer::Compose(std::uint32_t* Bits, int Width, int Height, int Dpi)
 
 void TWin32Peer::ComposeArea(std::uint32_t* Bits, int Stride, const Sys::TArea& Area, int Width, int Height, int Dpi)
 {
-    const TTarget Target{Bits, Stride, Area};
-    for (int Row = Area.Top; Row < Area.Bottom; ++Row)
-        std::fill(Target.At(Row, Area.Left), Target.At(Row, Area.Right), 0xFF000000u);
-    ComposeInto(Target, 0, 0, Width, Height, TGrid(Width, Height, Dpi));
+    for (int Row = 0; Row < Area.Bottom - Area.Top; ++Row)
+        std::fill_n(Bits + static_cast<std::size_t>(Row) * Stride, Area.Right - Area.Left, 0xFF000000u);
+    ComposeInto(TTarget{Bits, Stride, Area}, 0, 0, Width, Height, TGrid(Width, Height, Dpi));
 }
 
 // (X, Y): the control's place in the window, logical pixels; the clip in the
