@@ -207,6 +207,18 @@ x_wait_window() {
   echo "$x_found"
 }
 
+# A visible window of any process whose title matches $1; sets x_found.
+x_titled() {
+  local wid
+  x_found=""
+  for wid in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    x_found=$wid
+    return 0
+  done
+  return 1
+}
+x_untitled() { ! x_titled "$1"; }
+
 x_is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 x_wait_mapped() { x_wait_until "window $1 mapped" x_is_viewable "$1"; }
 

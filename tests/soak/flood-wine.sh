@@ -46,16 +46,6 @@ X_WAIT=${FLOOD_WAIT:-600}
 ms() { date +%s%3N; }
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
 cpu() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-# The visible window of any process titled like $1; sets x_found.
-titled() {
-  local wid
-  x_found=""
-  for wid in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-    x_found=$wid
-    return 0
-  done
-  return 1
-}
 # Window $1 is the window manager's active window and holds the keyboard.
 active_and_focused() {
   local active focus
@@ -112,7 +102,7 @@ one() {
   WINE_DEADLINE=$((X_WAIT * 4 + quiet * 4)) "$here/../wine/wine-run.sh" "$prefix" "$program" \
     >"$out/$label.log" 2>&1 &
   job=$!
-  x_wait_until "the window of $label" titled "$title"
+  x_wait_until "the window of $label" x_titled "$title"
   main=$x_found
   # Input reaches a window only once the window manager has taken it in.
   x_wait_prop "$main" WM_STATE 'state: Normal'

@@ -29,21 +29,10 @@ x_desktop 1024x768
 x_wm openbox
 
 fail() { x_fail "$*"; }
-# The id of the visible window whose title matches $1.
-window_titled() {
-  local wid
-  x_found=""
-  for wid in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-    x_found=$wid
-    return 0
-  done
-  return 1
-}
 wait_titled() {
-  x_wait_until "a window titled /$1/" window_titled "$1"
+  x_wait_until "a window titled /$1/" x_titled "$1"
   echo "$x_found"
 }
-gone_titled() { ! window_titled "$1"; }
 # The bounding box of what is drawn in the well (black when empty): sets BX
 # (relative to the well) or fails when the well is empty.
 well_box() {
@@ -155,7 +144,7 @@ xdotool mousemove $(at "$HELP") click 1
 about=$(wait_titled '^Acerca')
 xprop -id "$about" WM_TRANSIENT_FOR | grep -q 'window id' || fail "the About window does not belong to the game"
 xdotool key Escape
-x_wait_until "the About window to close" gone_titled '^Acerca'
+x_wait_until "the About window to close" x_untitled '^Acerca'
 # Opened again, it is the active window holding the keyboard, for the
 # window manager too, so that its close key (Alt+F4, openbox's own) closes
 # it; the game plays on, as the box below shows.
@@ -163,7 +152,7 @@ xdotool mousemove $(at "$HELP") click 1
 about=$(wait_titled '^Acerca')
 x_wait_until "the About window to be the active window and hold the keyboard" active_and_focused "$about"
 xdotool key alt+F4
-x_wait_until "Alt+F4 to close the About window" gone_titled '^Acerca'
+x_wait_until "Alt+F4 to close the About window" x_untitled '^Acerca'
 x_is_viewable "$wid" || fail "Alt+F4 on the About window closed the game's window"
 
 # Pieces dropped one after the other fill the well: the game-over box opens,

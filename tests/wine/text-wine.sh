@@ -99,22 +99,12 @@ about_drawn() {
   CW=${BASH_REMATCH[1]} CH=${BASH_REMATCH[2]} CX=$((BASH_REMATCH[3] - 1)) CY=$((BASH_REMATCH[4] - 1))
   ((CW - ABOUT_W * dpi / 96 <= 1 && ABOUT_W * dpi / 96 - CW <= 1 && CH - ABOUT_H * dpi / 96 <= 1 && ABOUT_H * dpi / 96 - CH <= 1))
 }
-window_titled() {
-  local wid
-  x_found=""
-  for wid in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-    x_found=$wid
-    return 0
-  done
-  return 1
-}
-gone_titled() { ! window_titled "$1"; }
 
 # Shoots the game's main window and its About window into
 # $out/BUILD-$dpi-main.png and -about.png; the game is process $1.
 shoot_game() {
   local build=$1 game=$2 wid about
-  x_wait_until "the $build game's window titled Galdrix" window_titled '^Galdrix [0-9.]+$'
+  x_wait_until "the $build game's window titled Galdrix" x_titled '^Galdrix [0-9.]+$'
   wid=$x_found
   x_wait_prop "$wid" WM_STATE 'state: Normal'
   x_geometry "$wid"
@@ -124,13 +114,13 @@ shoot_game() {
   x_shoot_until "the $build game's shaped window drawn" "$out/screen.png" x_shaped
   convert "$out/screen.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$out/$build-$dpi-main.png"
   xdotool mousemove $(scaled ${HELP% *} ${HELP#* }) click 1
-  x_wait_until "the $build game's About window" window_titled '^Acerca'
+  x_wait_until "the $build game's About window" x_titled '^Acerca'
   about=$x_found
   x_wait_prop "$about" WM_STATE 'state: Normal'
   x_shoot_until "the $build game's About window drawn" "$out/screen.png" about_drawn
   convert "$out/screen.png" -crop "${CW}x$CH+$CX+$CY" +repage "$out/$build-$dpi-about.png"
   xdotool key Escape
-  x_wait_until "the $build game's About window to close" gone_titled '^Acerca'
+  x_wait_until "the $build game's About window to close" x_untitled '^Acerca'
   xdotool mousemove $(scaled ${CLOSE% *} ${CLOSE#* }) click 1
   x_wait_exit "$game"
 }
