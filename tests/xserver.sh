@@ -218,6 +218,14 @@ x_titled() {
   return 1
 }
 x_untitled() { ! x_titled "$1"; }
+# The window manager's active window and the X keyboard focus are both $1.
+x_active_and_focused() {
+  local active focus
+  active=$(xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' || true)
+  focus=$(xdotool getwindowfocus 2>/dev/null || true)
+  x_last="active window ${active:-none}, focus ${focus:-none}"
+  [ -n "$active" ] && [ "$((active))" = "$1" ] && [ "$focus" = "$1" ]
+}
 
 x_is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 x_wait_mapped() { x_wait_until "window $1 mapped" x_is_viewable "$1"; }

@@ -46,14 +46,6 @@ X_WAIT=${FLOOD_WAIT:-600}
 ms() { date +%s%3N; }
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
 cpu() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-# Window $1 is the window manager's active window and holds the keyboard.
-active_and_focused() {
-  local active focus
-  active=$(xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' || true)
-  focus=$(xdotool getwindowfocus 2>/dev/null || true)
-  x_last="active window ${active:-none}, focus ${focus:-none}"
-  [ -n "$active" ] && [ "$((active))" = "$1" ] && [ "$focus" = "$1" ]
-}
 # Another window of the program's: a box of a game over, which takes the
 # keys from then on.
 no_box() {
@@ -112,7 +104,7 @@ one() {
   local jugar_x=$((X + 214)) jugar_y=$((Y + 386)) well_x=$((X + 120)) well_y=$((Y + 200))
 
   xdotool mousemove "$jugar_x" "$jugar_y" click 1
-  x_wait_until "the window of $label to hold the keyboard" active_and_focused "$main"
+  x_wait_until "the window of $label to hold the keyboard" x_active_and_focused "$main"
   # shellcheck disable=SC2086
   xdotool key --delay 0 $warm
   xdotool mousemove "$well_x" "$well_y" click --repeat 200 --delay 0 1

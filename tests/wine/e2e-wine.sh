@@ -46,14 +46,6 @@ well_box() {
   ((BASH_REMATCH[1] > 0 && BASH_REMATCH[2] > 0 && BASH_REMATCH[1] < WELL_COLUMNS * CELL + 1))
 }
 piece_at_x() { well_box && ((BX == $1)); }
-# The window manager's active window and the X keyboard focus are both $1.
-active_and_focused() {
-  local active focus
-  active=$(xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' || true)
-  focus=$(xdotool getwindowfocus 2>/dev/null || true)
-  x_last="active window ${active:-none}, focus ${focus:-none}"
-  [ -n "$active" ] && [ "$((active))" = "$1" ] && [ "$focus" = "$1" ]
-}
 
 # The Linux test's probes but "340 49": the one-pixel gap under the "Próxima
 # pieza" strip, which the system's CreateRoundRectRgn covers (its rounded
@@ -150,7 +142,7 @@ x_wait_until "the About window to close" x_untitled '^Acerca'
 # it; the game plays on, as the box below shows.
 xdotool mousemove $(at "$HELP") click 1
 about=$(wait_titled '^Acerca')
-x_wait_until "the About window to be the active window and hold the keyboard" active_and_focused "$about"
+x_wait_until "the About window to be the active window and hold the keyboard" x_active_and_focused "$about"
 xdotool key alt+F4
 x_wait_until "Alt+F4 to close the About window" x_untitled '^Acerca'
 x_is_viewable "$wid" || fail "Alt+F4 on the About window closed the game's window"
