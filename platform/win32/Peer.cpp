@@ -5,7 +5,6 @@
 #include "Peer.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 #include "ControlImpl.h"
@@ -215,6 +214,17 @@ void TWin32Peer::SetAccessibleName(const std::string& Name)
 // Only where the control shows: a key that moves a piece draws the well
 // anew, not the window. A control's pixels lie in its own place and its
 // children's, which are cut to it on the right and at the bottom only.
+// How far up and left the children of this peer, laid at (X, Y) in the
+// window, reach: they may lie outside it.
+void TWin32Peer::ReachOfChildren(int X, int Y, int& Left, int& Upper) const
+{
+    for (const TWin32Peer* Child : FChildren) {
+        Left = std::min(Left, X + Child->FLeft);
+        Upper = std::min(Upper, Y + Child->FTop);
+        Child->ReachOfChildren(X + Child->FLeft, Y + Child->FTop, Left, Upper);
+    }
+}
+
 void TWin32Peer::Update()
 {
     TWin32Peer* T = Top();
@@ -232,14 +242,7 @@ void TWin32Peer::Update()
     }
     int Left = X;
     int Upper = Y;
-    const std::function<void(const TWin32Peer&, int, int)> Reach = [&](const TWin32Peer& P, int PX, int PY) {
-        for (const TWin32Peer* Child : P.FChildren) {
-            Left = std::min(Left, PX + Child->FLeft);
-            Upper = std::min(Upper, PY + Child->FTop);
-            Reach(*Child, PX + Child->FLeft, PY + Child->FTop);
-        }
-    };
-    Reach(*this, X, Y);
+    ReachOfChildren(X, Y, Left, Upper);
     // A pixel more all round: at another density a window pixel shows the
     // logical pixel nearest its centre.
     const int Dpi = T->FDpi;

@@ -98,6 +98,7 @@ private:
     void DpiChanged(int Dpi, int Left, int Top) override;
 
     TWin32Peer* Top();
+    void ReachOfChildren(int X, int Y, int& Left, int& Upper) const;
     struct TGrid;
     struct TTarget;
     void ComposeInto(const TTarget& Target, int X, int Y, int ClipRight, int ClipBottom, const TGrid& Grid);
