@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs; does nothing when all of them are
 # already present.
-#   install-deps.sh           building, running and testing Galdrix (`make test`)
+#   install-deps.sh           building, running and testing Galdrix (`make test`),
+#                             the browser build's test driver (tests/web/'s npm
+#                             packages, as its lock file pins them) among it
 #   install-deps.sh package   building the Debian package alone (`make package`):
 #                             debian/control's Build-Depends and dpkg-buildpackage
 #   install-deps.sh release   the release tarball and the source package
@@ -34,6 +36,7 @@ developer=(
   build-essential debhelper lintian devscripts man-db
   git xz-utils autopkgtest debootstrap
   g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine nsis zip
+  emscripten chromium
 )
 release=(dpkg-dev debhelper git xz-utils)
 
@@ -69,12 +72,30 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm may come with another build of node (NodeSource's carries its own).
+[ "$task" = all ] && ! command -v npm >/dev/null && missing+=(npm)
+
+# The browser build's end-to-end test drives Debian's chromium through
+# puppeteer-core, exactly as tests/web/package-lock.json pins it, into
+# tests/web/node_modules (git ignores it); never a browser of its own. Again
+# only when the lock file changed since.
+npm_packages() {
+  [ "$task" = all ] || return 0
+  local web=tests/web
+  cmp -s "$web/package-lock.json" "$web/node_modules/.galdrix-lock" 2>/dev/null && return 0
+  echo "install-deps: installing $web's npm packages (npm ci)"
+  (cd "$web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+  cp "$web/package-lock.json" "$web/node_modules/.galdrix-lock"
+}
 # Building the package needs exactly what debian/control's Build-Depends say.
 build_deps=no
 if [ "$task" = package ] || [ "$task" = autopkgtest ]; then
   command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps >/dev/null 2>&1 || build_deps=yes
 fi
-[ ${#missing[@]} -eq 0 ] && [ $build_deps = no ] && exit 0
+if [ ${#missing[@]} -eq 0 ] && [ $build_deps = no ]; then
+  npm_packages
+  exit 0
+fi
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -112,3 +133,4 @@ if [ $build_deps = yes ]; then
   echo "install-deps: installing debian/control's build dependencies"
   apt_get build-dep -y -qq --no-install-recommends ./
 fi
+npm_packages
