@@ -12,6 +12,10 @@ BUILD_FUZZ ?= build-fuzz
 BUILD_CLANG ?= build-clang
 BUILD_WIN  ?= build-win
 BUILD_WIN_BENCH ?= build-win-bench
+# The page (`make web`): the folder to host, and CMake's own files beside it.
+BUILD_WEB  ?= build-web
+BUILD_WEB_CMAKE ?= build-web-cmake
+BUILD_WEB_TEST ?= build-web-test
 # Seconds each fuzz target runs for in `make fuzz`.
 FUZZ_SECONDS ?= 120
 # Medians of five runs of every figure; override for a quick look, e.g.
@@ -214,5 +218,23 @@ fuzz: deps
 	    -artifact_prefix=$(BUILD_FUZZ)/crashes/$$t- $(BUILD_FUZZ)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
 
+# The browser build with Debian's emscripten: $(BUILD_WEB)/ holds index.html,
+# galdrix.js and galdrix.wasm and nothing else, the folder to put on any static
+# host. emscripten's minifier needs Debian's node modules, and its frozen
+# library cache must stay where Debian put it.
+EMCMAKE = NODE_PATH=/usr/share/nodejs emcmake cmake
+.PHONY: web serve-web test-web
+web: deps
+	$(EMCMAKE) -S . -B $(BUILD_WEB_CMAKE) -DCMAKE_BUILD_TYPE=MinSizeRel -DGALDRIX_TESTS=OFF \
+	  -DGALDRIX_WEB_OUTPUT=$(CURDIR)/$(BUILD_WEB)
+	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB_CMAKE) -j $(JOBS) --target galdrix
+
+# The page on http://127.0.0.1:8000/ (PORT), for a player to try it here.
+PORT ?= 8000
+serve-web: web
+	@echo "Galdrix in the browser: http://127.0.0.1:$(PORT)/"
+	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(BUILD_WEB)
+
 clean:
-	rm -rf $(BUILD) $(BUILD_TEST) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ) $(BUILD_CLANG) $(BUILD_WIN) $(BUILD_WIN_BENCH)
+	rm -rf $(BUILD) $(BUILD_TEST) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ) $(BUILD_CLANG) $(BUILD_WIN) $(BUILD_WIN_BENCH) \
+	  $(BUILD_WEB) $(BUILD_WEB_CMAKE) $(BUILD_WEB_TEST)

@@ -1,0 +1,83 @@
+// The application in the browser: the program's loop until the game's window
+// closes, then the page that says so; the page's own box, owned by the game;
+// the wait for a minimised game.
+#include <chrono>
+
+#include "ControlImpl.h"
+#include "Forms.h"
+#include "Loop.h"
+#include "Peer.h"
+#include "Surface.h"
+#include "SysUtils.h"
+#include "Web.h"
+
+namespace {
+
+TWebPeer* GameWindow()
+{
+    TForm* Main = Application->MainForm();
+    return Main ? static_cast<TWebPeer*>(Main->Impl().Peer.get()) : nullptr;
+}
+
+}  // namespace
+
+bool BackendWaitRestored(TControlPeer& Game)
+{
+    auto& Peer = static_cast<TWebPeer&>(Game);
+    const std::shared_ptr<bool> Alive = Peer.AliveFlag();
+    Web::HoldInput();
+    bool Going = true;
+    while (*Alive && Peer.State() == TPeerState::Minimized && (Going = Web::PumpOne())) {}
+    Web::ReleaseInput();
+    return Going;
+}
+
+// Owned by the game, whose timers keep ticking behind it; the game's canvas
+// takes no input while it is open.
+void BackendMessageBox(const std::string& Text, bool IsError)
+{
+    const TWebPeer* Game = GameWindow();
+    Web::SetBoxOpen(true);
+    galdrix_box_open(Text.c_str(), Application->Title().c_str(), IsError, Game ? Game->Id() : 0);
+    while (Web::BoxOpen() && Web::PumpOne()) {}
+}
+
+void TApplication::Initialize(int& Argc, char** Argv)
+{
+    // A page hands the program no options.
+    (void)Argc;
+    (void)Argv;
+    SetEventErrorHandler([this](const std::exception& E) { HandleException(E); });
+    SetOutOfMemoryHandler(TApplication::OutOfMemory);
+}
+
+std::span<const TToolkitOption> ToolkitOptions() { return {}; }
+
+const char* ToolkitOptionsUsage() { return ""; }
+
+void TApplication::Run()
+{
+    if (FMainForm) {
+        FMainForm->Show();
+        while (Web::PumpOne()) {}
+    }
+    DestroyForms();
+    galdrix_ended(FTitle.c_str());
+}
+
+void TApplication::Terminate() { Web::Quit(); }
+
+void TApplication::ProcessMessages(int Milliseconds)
+{
+    // Everything that waits now, then whatever comes within the time given.
+    using Clock = std::chrono::steady_clock;
+    const auto Deadline = Clock::now() + std::chrono::milliseconds(Milliseconds);
+    do {
+        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now()).count();
+        if (!Web::PumpFor(static_cast<int>(std::max<long long>(Left, 0))))
+            return;
+    } while (Clock::now() < Deadline);
+}
+
+// A page has no standard descriptors to be closed.
+int OpenStandardDescriptors() { return 0; }

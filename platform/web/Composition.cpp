@@ -1,0 +1,109 @@
+// A form's pixels in the browser: its controls' surfaces composed in
+// stacking order at the surfaces' own device scale, then handed to the
+// canvas as it takes them, with the shape as the canvas's alpha: outside it
+// the page shows through.
+#include <algorithm>
+#include <new>
+
+#include "ControlImpl.h"
+#include "Peer.h"
+#include "Surface.h"
+#include "Web.h"
+
+void TWebPeer::Compose(std::vector<std::uint32_t>& Bits, int Width, int Height)
+{
+    Bits.assign(static_cast<std::size_t>(Width) * Height, 0xFF000000u);
+    ComposeInto(Bits, Width, 0, 0, Width, Height, TSurface::DeviceScale());
+}
+
+// (X, Y): the control's place in the window, logical pixels; the clip in
+// device pixels.
+void TWebPeer::ComposeInto(std::vector<std::uint32_t>& Bits, int Stride, int X, int Y, int ClipRight,
+                           int ClipBottom, int Scale)
+{
+    // About to be seen: a paint held back while the control could not be
+    // seen happens now, once; this composition shows it.
+    const std::shared_ptr<bool> Alive = FAlive;
+    TControlImpl& Impl = FControl.Impl();
+    Impl.InPaintEvent = true;
+    Dispatch([this] { FControl.PaintIfPending(); });
+    if (!*Alive)
+        return;
+    Impl.InPaintEvent = false;
+    const TSurface* Surface = Impl.Surface;
+    const int DX = X * Scale;
+    const int DY = Y * Scale;
+    const int Right = std::min(ClipRight, (X + FWidth) * Scale);
+    const int Bottom = std::min(ClipBottom, (Y + FHeight) * Scale);
+    const int Left = std::max(DX, 0);
+    const int TopRow = std::max(DY, 0);
+    const auto At = [&](int Row, int Col) { return Bits.data() + static_cast<std::size_t>(Row) * Stride + Col; };
+    if (Surface && Right > Left && Bottom > TopRow) {
+        if (Surface->IsUniform()) {
+            const std::uint32_t Colour = Surface->UniformColor();
+            if (PixelAlpha(Colour) != 0)
+                for (int Row = TopRow; Row < Bottom; ++Row)
+                    for (std::uint32_t *D = At(Row, Left), *E = At(Row, Right); D < E; ++D)
+                        *D = PixelOver(Colour, *D);
+        } else if (Surface->HasPixels()) {
+            const int SW = Surface->DeviceWidth();
+            const int SH = Surface->DeviceHeight();
+            const std::uint32_t* Src = Surface->Bits();
+            for (int Row = TopRow; Row < std::min(Bottom, DY + SH); ++Row) {
+                const std::uint32_t* S = Src + static_cast<std::size_t>(Row - DY) * SW;
+                std::uint32_t* D = At(Row, Left);
+                for (int Col = Left; Col < std::min(Right, DX + SW); ++Col, ++D)
+                    *D = PixelOver(S[Col - DX], *D);
+            }
+        }
+    }
+    // Children are cut to their parent. A copy: a paint may add or remove
+    // controls.
+    const std::vector<TWebPeer*> Children = FChildren;
+    for (TWebPeer* Child : Children) {
+        if (!*Alive)
+            return;
+        if (std::find(FChildren.begin(), FChildren.end(), Child) == FChildren.end() || !Child->FVisible)
+            continue;
+        Child->ComposeInto(Bits, Stride, X + Child->FLeft, Y + Child->FTop, Right, Bottom, Scale);
+    }
+}
+
+void TWebPeer::Present()
+{
+    FDirty = false;
+    const int Scale = TSurface::DeviceScale();
+    const int W = FWidth * Scale;
+    const int H = FHeight * Scale;
+    if (W <= 0 || H <= 0)
+        return;
+    const std::size_t Count = static_cast<std::size_t>(W) * H;
+    try {
+        FBits.reserve(Count);
+        FRgba.resize(Count * 4);
+    } catch (const std::bad_alloc&) {
+        NotEnoughMemory(W, H);
+    }
+    Compose(FBits, W, H);
+    const bool Shaped = FShape.size() == static_cast<std::size_t>(FWidth) * FHeight;
+    std::uint8_t* Out = FRgba.data();
+    for (int Row = 0; Row < H; ++Row) {
+        const std::uint8_t* Mask = Shaped ? FShape.data() + static_cast<std::size_t>(Row / Scale) * FWidth : nullptr;
+        const std::uint32_t* In = FBits.data() + static_cast<std::size_t>(Row) * W;
+        for (int Col = 0; Col < W; ++Col, Out += 4) {
+            const std::uint32_t P = In[Col];
+            const bool Seen = !Mask || Mask[Col / Scale];
+            const std::uint32_t A = Seen ? P >> 24 : 0;
+            // The canvas takes colours not premultiplied.
+            const auto Channel = [&](int Shift) {
+                const std::uint32_t C = (P >> Shift) & 0xFF;
+                return static_cast<std::uint8_t>(A == 255 ? C : A == 0 ? 0 : std::min<std::uint32_t>(255, (C * 255 + A / 2) / A));
+            };
+            Out[0] = Channel(16);
+            Out[1] = Channel(8);
+            Out[2] = Channel(0);
+            Out[3] = static_cast<std::uint8_t>(A);
+        }
+    }
+    galdrix_window_present(FId, FRgba.data(), W, H);
+}

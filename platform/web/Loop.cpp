@@ -1,0 +1,145 @@
+// The program's loop in the page: the page's events taken one at a time,
+// what changed shown when none waits, and the loops inside it (a window shown
+// modally, the page's box, the wait for a minimised game).
+#include "Loop.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Peer.h"
+#include "Web.h"
+
+namespace {
+
+bool Ended = false;
+int Held = 0;
+bool Box = false;
+int NextTimer = 0;
+
+std::map<int, std::function<void()>*>& Timers()
+{
+    static std::map<int, std::function<void()>*> Map;
+    return Map;
+}
+
+bool IsInput(int Kind)
+{
+    return Kind == Web::KeyDown || Kind == Web::PointerDown || Kind == Web::PointerUp || Kind == Web::PointerMove;
+}
+
+void Deliver(const int (&E)[8])
+{
+    if (IsInput(E[0]) && (Held || Box)) {
+        // A press held back must not leave its window waiting for the release.
+        if (TWebPeer* W = TWebPeer::ById(E[1]))
+            W->CaptureLost();
+        return;
+    }
+    switch (E[0]) {
+    case Web::KeyDown:
+        if (TWebPeer* W = TWebPeer::Active())
+            W->Key(static_cast<unsigned>(E[2]), static_cast<unsigned>(E[3]), E[4], static_cast<unsigned>(E[5]));
+        break;
+    case Web::PointerDown:
+    case Web::PointerUp:
+    case Web::PointerMove:
+        if (TWebPeer* W = TWebPeer::ById(E[1]))
+            W->Pointer(E[0], E[2], E[3], E[4], static_cast<unsigned>(E[5]), E[6], E[7]);
+        break;
+    case Web::PointerLeft:
+        if (TWebPeer* W = TWebPeer::ById(E[1]))
+            W->PointerLeft();
+        break;
+    case Web::CaptureLost:
+        if (TWebPeer* W = TWebPeer::ById(E[1]))
+            W->CaptureLost();
+        break;
+    case Web::TimerTick: {
+        galdrix_timer_ticked(E[1]);
+        const auto T = Timers().find(E[1]);
+        if (T != Timers().end())
+            (*T->second)();
+        break;
+    }
+    case Web::BoxClosed: Box = false; break;
+    case Web::Restored:
+        if (TWebPeer* W = TWebPeer::ById(E[1]))
+            W->SetState(TPeerState::Normal);
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+namespace Web {
+
+bool PumpFor(int Milliseconds)
+{
+    if (Ended)
+        return false;
+    int Event[8] = {};
+    if (!galdrix_next_event(Event)) {
+        // Nothing waits: what changed is shown, then the page runs until it
+        // has something for the program.
+        TWebPeer::PresentAll();
+        galdrix_wait(Milliseconds);
+        if (!galdrix_next_event(Event))
+            return !Ended;
+    }
+    Deliver(Event);
+    return !Ended;
+}
+
+bool PumpOne() { return PumpFor(-1); }
+
+void Quit() { Ended = true; }
+bool Quitting() { return Ended; }
+void HoldInput() { ++Held; }
+void ReleaseInput() { --Held; }
+
+int AddTimer(std::function<void()>* Tick)
+{
+    Timers()[++NextTimer] = Tick;
+    return NextTimer;
+}
+
+void RemoveTimer(int Id)
+{
+    Timers().erase(Id);
+    galdrix_timer_stop(Id);
+}
+
+bool BoxOpen() { return Box; }
+void SetBoxOpen(bool Open) { Box = Open; }
+
+}  // namespace Web
+
+bool BackendRunModal(TControlPeer& Window, const std::function<void(std::function<void()> End)>& Start)
+{
+    auto& Peer = static_cast<TWebPeer&>(Window);
+    const std::shared_ptr<bool> Alive = Peer.AliveFlag();
+    auto Ended = std::make_shared<bool>(false);
+    // Every other window of the program takes no input meanwhile.
+    std::vector<std::pair<TWebPeer*, std::shared_ptr<bool>>> Disabled;
+    for (TWebPeer* Other : TWebPeer::Windows()) {
+        if (Other != &Peer && !Other->Disabled) {
+            Other->Disabled = true;
+            Disabled.emplace_back(Other, Other->AliveFlag());
+        }
+    }
+    ++Peer.Modal;
+    Start([Ended] { *Ended = true; });
+    while (!*Ended && *Alive && Web::PumpOne()) {}
+    for (const auto& [Other, OtherAlive] : Disabled)
+        if (*OtherAlive)
+            Other->Disabled = false;
+    if (!*Alive)
+        return false;
+    --Peer.Modal;
+    return true;
+}
+
+void BackendQuit() { Web::Quit(); }

@@ -1,0 +1,273 @@
+// Controls in the browser, the window's life: forms are canvases of the
+// page, made, placed, shaped, shown and closed here; their pixels are
+// composed in Composition.cpp, their input routed in Routing.cpp.
+#include "Peer.h"
+
+#include <algorithm>
+
+#include "ControlImpl.h"
+#include "Forms.h"
+#include "Loop.h"
+#include "Placement.h"
+#include "Regions.h"
+#include "Surface.h"
+#include "Web.h"
+
+namespace {
+
+std::vector<TWebPeer*>& AllWindows()
+{
+    static std::vector<TWebPeer*> List;
+    return List;
+}
+
+std::vector<TWebPeer*>& AllPeers()
+{
+    static std::vector<TWebPeer*> List;
+    return List;
+}
+
+TWebPeer* ActiveWindow = nullptr;
+int NextId = 0;
+
+}  // namespace
+
+std::unique_ptr<TControlPeer> CreateControlPeer(TControl& Control) { return std::make_unique<TWebPeer>(Control); }
+
+// Every peer starts as a window (it has no parent yet); most become a
+// control of a form at once, and their canvas goes.
+TWebPeer::TWebPeer(TControl& Control) : FControl(Control) { AllPeers().push_back(this); }
+
+TWebPeer::~TWebPeer()
+{
+    *FAlive = false;
+    for (TWebPeer* Peer : AllPeers()) {
+        if (Peer->FPressed == this)
+            Peer->FPressed = nullptr;
+        if (Peer->FHover == this)
+            Peer->FHover = nullptr;
+    }
+    if (ActiveWindow == this)
+        ActiveWindow = nullptr;
+    std::erase(AllPeers(), this);
+    std::erase(AllWindows(), this);
+    if (FParent)
+        std::erase(FParent->FChildren, this);
+    for (TWebPeer* Child : FChildren)
+        Child->FParent = nullptr;
+    if (FId)
+        galdrix_window_free(FId);
+}
+
+const std::vector<TWebPeer*>& TWebPeer::Windows() { return AllWindows(); }
+
+TWebPeer* TWebPeer::Active() { return ActiveWindow; }
+
+TWebPeer* TWebPeer::ById(int Id)
+{
+    for (TWebPeer* W : AllWindows())
+        if (W->FId == Id)
+            return W;
+    return nullptr;
+}
+
+TWebPeer* TWebPeer::Top()
+{
+    TWebPeer* P = this;
+    while (P->FParent)
+        P = P->FParent;
+    return P;
+}
+
+void TWebPeer::SetParent(TControlPeer* Parent)
+{
+    if (FParent)
+        std::erase(FParent->FChildren, this);
+    FParent = static_cast<TWebPeer*>(Parent);
+    if (!FParent)
+        return;
+    // A window that becomes a child is a window no more.
+    if (FId) {
+        galdrix_window_free(FId);
+        FId = 0;
+    }
+    std::erase(AllWindows(), this);
+    FParent->FChildren.push_back(this);
+    FParent->Update();
+}
+
+void TWebPeer::Place()
+{
+    if (FId)
+        galdrix_window_place(FId, FLeft, FTop, FWidth, FHeight, TSurface::DeviceScale());
+}
+
+void TWebPeer::Raise()
+{
+    if (!FParent) {
+        Activate();
+        return;
+    }
+    std::erase(FParent->FChildren, this);
+    FParent->FChildren.push_back(this);
+    Update();
+}
+
+void TWebPeer::StackUnder(TControlPeer& Sibling)
+{
+    if (!FParent)
+        return;
+    auto& List = FParent->FChildren;
+    if (std::find(List.begin(), List.end(), static_cast<TWebPeer*>(&Sibling)) == List.end())
+        return;
+    std::erase(List, this);
+    List.insert(std::find(List.begin(), List.end(), static_cast<TWebPeer*>(&Sibling)), this);
+    Update();
+}
+
+void TWebPeer::SetGeometry(int Left, int Top, int Width, int Height)
+{
+    const bool Resized = Width != FWidth || Height != FHeight;
+    FLeft = Left;
+    FTop = Top;
+    FWidth = Width;
+    FHeight = Height;
+    if (FParent) {
+        this->Top()->Update();
+        return;
+    }
+    Place();
+    if (Resized)
+        Update();
+}
+
+void TWebPeer::SetVisible(bool Visible)
+{
+    FVisible = Visible;
+    if (FParent) {
+        FParent->Update();
+        return;
+    }
+    if (Visible && !FId) {
+        FId = ++NextId;
+        galdrix_window_new(FId);
+        AllWindows().push_back(this);
+        Place();
+    }
+    if (FId)
+        galdrix_window_show(FId, Visible, FTitle.c_str());
+    if (Visible)
+        Update();
+    else if (ActiveWindow == this)
+        ActiveWindow = nullptr;
+}
+
+void TWebPeer::SetEnabled(bool Enabled)
+{
+    FEnabled = Enabled;
+    Update();
+}
+
+// The page is asked to show the window again once the program has nothing
+// left to do: many changes, one frame.
+void TWebPeer::Update() { Top()->FDirty = true; }
+
+void TWebPeer::PresentAll()
+{
+    // A copy: a paint may make or end windows.
+    const std::vector<TWebPeer*> List = AllWindows();
+    for (TWebPeer* W : List)
+        if (std::find(AllWindows().begin(), AllWindows().end(), W) != AllWindows().end() && W->FDirty && W->FVisible)
+            W->Present();
+}
+
+void TWebPeer::SetTitle(const std::string& Title)
+{
+    FTitle = Title;
+    if (FId)
+        galdrix_window_show(FId, FVisible, FTitle.c_str());
+}
+
+// A page has no frame to draw: every window is the canvas of its client
+// area, and the game's own is frameless anyway.
+void TWebPeer::SetFrame(bool Frameless, bool SystemMenu, bool Minimize, bool Maximize)
+{
+    (void)Frameless;
+    (void)SystemMenu;
+    (void)Minimize;
+    (void)Maximize;
+}
+
+void TWebPeer::SetFixedSize(int Width, int Height) { SetGeometry(FLeft, FTop, Width, Height); }
+
+TPeerState TWebPeer::State() const
+{
+    return FId && galdrix_window_minimised(FId) ? TPeerState::Minimized : TPeerState::Normal;
+}
+
+void TWebPeer::SetState(TPeerState State)
+{
+    if (!FId)
+        return;
+    // A page has no room to maximise into beyond what the window holds.
+    galdrix_window_minimise(FId, State == TPeerState::Minimized);
+    if (State == TPeerState::Minimized && ActiveWindow == this)
+        ActiveWindow = nullptr;
+    else if (State != TPeerState::Minimized)
+        Activate();
+}
+
+void TWebPeer::SetShape(const TRegion* Shape, bool Redraw)
+{
+    (void)Redraw;
+    FShape.clear();
+    if (Shape) {
+        FShape.assign(static_cast<std::size_t>(std::max(FWidth, 0)) * std::max(FHeight, 0), 0);
+        for (int Y = 0; Y < FHeight; ++Y)
+            for (int X = 0; X < FWidth; ++X)
+                FShape[static_cast<std::size_t>(Y) * FWidth + X] = Shape->Contains(X, Y);
+    }
+    Update();
+}
+
+// The page's visible area stands for the monitor: a window opens centred in it.
+TPoint TWebPeer::CentredPlace(int Width, int Height, const TControlPeer* Game) const
+{
+    (void)Game;
+    int W = 0;
+    int H = 0;
+    galdrix_viewport(&W, &H);
+    const TPoint P = CentreIn(Rect(0, 0, W, H), Width, Height);
+    return {std::max(P.X, 0), std::max(P.Y, 0)};
+}
+
+void TWebPeer::Activate()
+{
+    if (!FId || !FVisible)
+        return;
+    ActiveWindow = this;
+    galdrix_window_raise(FId);
+}
+
+void TWebPeer::Close()
+{
+    CloseRequested();
+}
+
+void TWebPeer::TakeFocusBack()
+{
+    if (!FVisible || Disabled || State() == TPeerState::Minimized)
+        return;
+    for (const TWebPeer* W : AllWindows())
+        if (W->Modal && W->FVisible)
+            return;
+    Activate();
+}
+
+void TWebPeer::CloseRequested()
+{
+    const std::shared_ptr<bool> Alive = FAlive;
+    Dispatch([this] { FControl.WindowClosed(); });
+    if (*Alive && FId && !Modal)
+        SetVisible(false);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The on-screen side of a control in the browser. A form's peer is a canvas
+// of its own in the page; every other control's is no element at all: the
+// form composes the controls' surfaces into its canvas in stacking order and
+// hands the pointer to the topmost control under it. Browser backend only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Backend.h"
+#include "Controls.h"
+
+class TWebPeer final : public TControlPeer {
+public:
+    explicit TWebPeer(TControl& Control);
+    ~TWebPeer() override;
+    TWebPeer(const TWebPeer&) = delete;
+    TWebPeer& operator=(const TWebPeer&) = delete;
+
+    TControl& Control() const { return FControl; }
+    // The number the page knows its canvas by (forms only; 0: none).
+    int Id() const { return FId; }
+    std::shared_ptr<bool> AliveFlag() const { return FAlive; }
+    // Takes no input: another window is shown modally.
+    bool Disabled = false;
+    // Shown modally now: a close leaves the hiding to the modal loop.
+    int Modal = 0;
+
+    void SetParent(TControlPeer* Parent) override;
+    void Raise() override;
+    void StackUnder(TControlPeer& Sibling) override;
+    void SetGeometry(int Left, int Top, int Width, int Height) override;
+    void SetVisible(bool Visible) override;
+    void SetEnabled(bool Enabled) override;
+    bool IsWindow() const override { return FParent == nullptr; }
+    void SetAccessibleName(const std::string& Name) override { (void)Name; }
+    void Update() override;
+
+    void AcceptFocus() override {}
+    void SetTitle(const std::string& Title) override;
+    void SetFrame(bool Frameless, bool SystemMenu, bool Minimize, bool Maximize) override;
+    void SetFixedSize(int Width, int Height) override;
+    TPeerState State() const override;
+    void SetState(TPeerState State) override;
+    void SetShape(const TRegion* Shape, bool Redraw) override;
+    TPoint CentredPlace(int Width, int Height, const TControlPeer* Game) const override;
+    bool OnGameMonitor(const TControlPeer* Game) const override { (void)Game; return true; }
+    void BelongTo(TControlPeer& Owner) override { (void)Owner; }
+    void KeepFixed() override {}
+    TPoint ClientOrigin() const override { return {FLeft, FTop}; }
+    void Activate() override;
+    void Close() override;
+    void TakeFocusBack() override;
+
+    // Every window, in the order they were made, and the one with the keys.
+    static const std::vector<TWebPeer*>& Windows();
+    static TWebPeer* Active();
+    static TWebPeer* ById(int Id);
+    // Shows every window whose pixels changed since.
+    static void PresentAll();
+
+    // The window's pixels as shown, premultiplied ARGB at the device scale,
+    // before its shape cuts it (Composition.cpp).
+    void Compose(std::vector<std::uint32_t>& Bits, int Width, int Height);
+    // The topmost shown control under (X, Y), and the point in its own
+    // coordinates (Routing.cpp).
+    TWebPeer* ControlAt(int X, int Y, int& LocalX, int& LocalY);
+    // The page's input for this window (Routing.cpp).
+    void Pointer(int Kind, int X, int Y, int Button, unsigned Shift, int PageX, int PageY);
+    void PointerLeft();
+    void CaptureLost();
+    void Key(unsigned Code, unsigned Typed, int Place, unsigned Shift);
+    void CloseRequested();
+
+private:
+    TWebPeer* Top();
+    void Present();
+    void Place();
+    void ComposeInto(std::vector<std::uint32_t>& Bits, int Stride, int X, int Y, int ClipRight, int ClipBottom,
+                     int Scale);
+    void Hover(TWebPeer* Target);
+    bool IsCaption(int PageX, int PageY);
+
+    TControl& FControl;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    TWebPeer* FParent = nullptr;
+    std::vector<TWebPeer*> FChildren;  // bottom first
+    int FId = 0;
+    int FLeft = 0;
+    int FTop = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+    bool FVisible = false;
+    bool FEnabled = true;
+    bool FDirty = false;
+    std::string FTitle;
+    // The shape, a byte a logical pixel of the window (empty: the rectangle).
+    std::vector<std::uint8_t> FShape;
+    // The pixels handed to the page last, kept for the next frame.
+    std::vector<std::uint32_t> FBits;
+    std::vector<std::uint8_t> FRgba;
+    // The press's target, which has the pointer until the release; the
+    // control the pointer is over; a drag of the window by its title strip.
+    TWebPeer* FPressed = nullptr;
+    bool FLeftPressed = false;
+    TWebPeer* FHover = nullptr;
+    bool FDragging = false;
+    int FDragX = 0;
+    int FDragY = 0;
+    int FDragLeft = 0;
+    int FDragTop = 0;
+};

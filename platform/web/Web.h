@@ -1,0 +1,59 @@
+#pragma once
+// What the page gives the browser backend (Page.js): plain C calls on
+// numbers and strings, the only way between this folder's C++ and the page.
+// Browser backend only.
+#include <cstdint>
+
+extern "C" {
+double galdrix_device_ratio();
+void galdrix_viewport(int* Width, int* Height);
+// The pointer's last place in the page.
+void galdrix_pointer(int* X, int* Y);
+
+void galdrix_window_new(int Id);
+void galdrix_window_free(int Id);
+// Width x Height CSS pixels at (Left, Top) of the page, its canvas Scale
+// times as many device pixels.
+void galdrix_window_place(int Id, int Left, int Top, int Width, int Height, int Scale);
+void galdrix_window_show(int Id, int Visible, const char* Title);
+void galdrix_window_raise(int Id);
+void galdrix_window_present(int Id, const std::uint8_t* Rgba, int Width, int Height);
+void galdrix_window_minimise(int Id, int On);
+int galdrix_window_minimised(int Id);
+
+void galdrix_box_open(const char* Text, const char* Title, int IsError, int Game);
+void galdrix_box_close();
+
+// The next of the page's events into Event (8 numbers), 0 when none waits.
+int galdrix_next_event(int* Event);
+// Returns once an event waits, or Milliseconds have passed (< 0: no limit);
+// the page runs meanwhile.
+void galdrix_wait(int Milliseconds);
+
+void galdrix_timer_start(int Id, int Milliseconds);
+void galdrix_timer_ticked(int Id);
+void galdrix_timer_stop(int Id);
+
+void galdrix_text_measure(const char* Face, int Size, int Bold, const char* Text, int* Width, int* Height);
+void galdrix_text_draw(const char* Face, int Size, int Bold, const char* Text, int Width, int Height,
+                       std::uint8_t* Coverage);
+
+void galdrix_ended(const char* Title);
+}
+
+namespace Web {
+
+// The page's events, as Page.js numbers them: Event[0] is the kind.
+enum TEventKind : int {
+    KeyDown = 1,      // [2] key code, [3] character typed (0: none), [4] number-row place, [5] shift
+    PointerDown = 2,  // [1] window, [2] x, [3] y (its logical pixels), [4] button, [5] shift,
+    PointerUp = 3,    //     [6] x, [7] y in the page
+    PointerMove = 4,
+    PointerLeft = 5,  // [1] window
+    TimerTick = 6,    // [1] timer
+    BoxClosed = 7,
+    Restored = 8,     // [1] window
+    CaptureLost = 9,  // [1] window
+};
+
+}  // namespace Web
