@@ -15,7 +15,9 @@ Two things must hold, and each fault is printed on a line of its own:
   HTCAPTION, CreateRoundRectRgn), so a file that includes it, directly or
   through a header of ours, includes no header of the core (platform/*.h)
   nor one of ours that does (the Win32 backend's Peer.h), and the other way
-  round.
+  round;
+- only the browser backend (platform/web/) includes emscripten's headers, and
+  the core (platform/ itself) includes nothing of any backend's folder.
 
 A quoted include is looked for beside the including file first, then in the
 layer folders the build puts on the include path. Angle-bracket includes are
@@ -31,6 +33,7 @@ LAYERS = ["platform", "engine", "controls", "window"]
 SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
 WINDOWS = re.compile(r'^[ \t]*#[ \t]*include[ \t]*<windows(x)?\.h>', re.M | re.I)
+EMSCRIPTEN = re.compile(r'^[ \t]*#[ \t]*include[ \t]*<emscripten[/.>]', re.M)
 
 
 def layer_of(path):
@@ -97,6 +100,8 @@ def main():
             source = text.read()
             if WINDOWS.search(source):
                 windows.add(f)
+            if EMSCRIPTEN.search(source) and not f.startswith("platform/web/"):
+                faults.append(f"{f} includes emscripten's headers: only platform/web/ may")
             for name in INCLUDE.findall(source):
                 target = resolve(f, name)
                 if target is None:
@@ -104,6 +109,8 @@ def main():
                 includes[f].append(target)
                 if layer_of(target) > layer_of(f):
                     faults.append(f"{f} includes {target}: {LAYERS[layer_of(f)]}/ is below {LAYERS[layer_of(target)]}/")
+                if os.path.dirname(f) == "platform" and os.path.dirname(target) != "platform":
+                    faults.append(f"{f} includes {target}: the core names no backend")
                 other = os.path.splitext(target)[0]
                 if other != unit:
                     edges[unit].add(other)
@@ -136,7 +143,7 @@ def main():
         return 1
     print(
         f"include-rule: {len(edges)} units in {', '.join(l + '/' for l in LAYERS)} include downwards, no cycle,"
-        " none with both <windows.h> and the toolkit"
+        " none with both <windows.h> and the toolkit, emscripten's headers in platform/web/ alone"
     )
     return 0
 

@@ -7,7 +7,6 @@
 
 #include "ControlImpl.h"
 #include "Forms.h"
-#include "Loop.h"
 #include "Placement.h"
 #include "Regions.h"
 #include "Surface.h"
