@@ -229,6 +229,15 @@ web: deps
 	  -DGALDRIX_WEB_OUTPUT=$(CURDIR)/$(BUILD_WEB)
 	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB_CMAKE) -j $(JOBS) --target galdrix
 
+# The browser build's unit tests under node, built in $(BUILD_WEB_TEST)/
+# (warnings are errors here, as in every test build).
+test-web: deps
+	$(EMCMAKE) -S . -B $(BUILD_WEB_TEST) -DCMAKE_BUILD_TYPE=Release -DGALDRIX_WERROR=ON \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
+	  -DGALDRIX_WEB_OUTPUT=$(CURDIR)/$(BUILD_WEB_TEST)/page
+	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB_TEST) -j $(JOBS)
+	NODE_PATH=/usr/share/nodejs ctest --test-dir $(BUILD_WEB_TEST) --output-on-failure
+
 # The page on http://127.0.0.1:8000/ (PORT), for a player to try it here.
 PORT ?= 8000
 serve-web: web

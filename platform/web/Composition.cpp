@@ -105,5 +105,6 @@ void TWebPeer::Present()
             Out[3] = static_cast<std::uint8_t>(A);
         }
     }
+    ++Frames;
     galdrix_window_present(FId, FRgba.data(), W, H);
 }

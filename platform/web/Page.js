@@ -331,7 +331,20 @@ mergeInto(LibraryManager.library, {
   galdrix_text_draw__deps: ['$Page'],
   galdrix_text_draw: function(face, size, bold, text, width, height, coverage) {
     const ctx = Page.context();
-    if (!ctx || width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) return;
+    if (!ctx) {
+      // Without a canvas each character but a space is a block of ink, in
+      // the advance the fixed rule measured, so that text has its colour.
+      const s = UTF8ToString(text);
+      const advance = width / Math.max(1, s.length);
+      for (let i = 0; i < s.length; ++i) {
+        if (s[i] === ' ') continue;
+        for (let y = Math.floor(height * 0.2); y < Math.ceil(height * 0.8); ++y)
+          for (let x = Math.floor(i * advance) + 1; x < Math.floor((i + 1) * advance) - 1; ++x)
+            HEAPU8[coverage + y * width + x] = 255;
+      }
+      return;
+    }
     const c = ctx.canvas;
     if (c.width < width) c.width = width;
     if (c.height < height) c.height = height;
@@ -343,6 +356,21 @@ mergeInto(LibraryManager.library, {
     ctx.fillText(UTF8ToString(text), 0, Math.round(m.fontBoundingBoxAscent));
     const data = ctx.getImageData(0, 0, width, height).data;
     for (let i = 0; i < width * height; ++i) HEAPU8[coverage + i] = data[i * 4 + 3];
+  },
+
+  // The tests' side (tests/support/web/), linked into the tests alone: an
+  // event queued as a listener queues it, the pointer placed, the box read.
+  galdrix_test_push__deps: ['$Page'],
+  galdrix_test_push: function(event) {
+    Page.push(Array.from(HEAP32.subarray(event >> 2, (event >> 2) + 8)));
+  },
+  galdrix_test_pointer__deps: ['$Page'],
+  galdrix_test_pointer: function(x, y) { Page.pointer = [x, y]; },
+  galdrix_test_box__deps: ['$Page'],
+  galdrix_test_box: function(text, size) {
+    if (!Page.box) return 0;
+    if (text && size > 0) stringToUTF8(Page.box.message, text, size);
+    return 1;
   },
 
   // The program has ended: the page says so and offers a new game.

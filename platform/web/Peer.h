@@ -26,6 +26,8 @@ public:
     bool Disabled = false;
     // Shown modally now: a close leaves the hiding to the modal loop.
     int Modal = 0;
+    // Frames the window has handed the page (tests count them).
+    int Frames = 0;
 
     void SetParent(TControlPeer* Parent) override;
     void Raise() override;
