@@ -235,6 +235,8 @@ mergeInto(LibraryManager.library, {
     ok.addEventListener('click', close);
     d.addEventListener('cancel', function(e) { e.preventDefault(); close(); });
     d.addEventListener('keydown', function(e) {
+      // The key that closes the box is the box's: it goes no further.
+      e.stopPropagation();
       if (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape') {
         e.preventDefault();
         close();

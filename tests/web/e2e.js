@@ -1,0 +1,280 @@
+// The page in Debian's chromium, headless, driven as a player drives it:
+// the shape, "Jugar", the keys that move, turn and drop, "?" and Escape, the
+// game-over box and its keys, the drag by the title strip, "_" and the
+// restore bar, "X". Every step waits for what the page shows, with a
+// deadline, never for a fixed time. Writes the game canvas's alpha at a
+// device pixel ratio of 1 as OUT/shape-web.pgm (255: the window) and
+// screenshots at ratios 1 and 2.
+//   node e2e.js PAGE-DIR OUT-DIR
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [pageDir, out] = process.argv.slice(2);
+if (!pageDir || !out) {
+  console.error('usage: node e2e.js PAGE-DIR OUT-DIR');
+  process.exit(2);
+}
+fs.mkdirSync(out, {recursive: true});
+
+// From tests/e2e/layout.sh: the window's size and points in it.
+const layout = {};
+for (const m of fs.readFileSync(path.join(__dirname, '../e2e/layout.sh'), 'utf8').matchAll(/([A-Z_]+)=("[^"]*"|\S+)/g))
+  layout[m[1]] = m[2].replace(/"/g, '');
+const point = name => layout[name].split(' ').map(Number);
+const [wellX, wellY, cell] = [Number(layout.WELL_X), Number(layout.WELL_Y), Number(layout.CELL)];
+const [columns, rows] = [Number(layout.WELL_COLUMNS), Number(layout.WELL_ROWS)];
+
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const server = http.createServer((req, res) => {
+  const file = path.join(pageDir, req.url === '/' ? 'index.html' : path.basename(req.url));
+  fs.readFile(file, (err, data) => {
+    if (err) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    res.end(data);
+  });
+});
+
+let failures = 0;
+const fail = what => { console.log(`e2e-web: FAIL: ${what}`); failures++; };
+const DEADLINE = 10000;
+
+// Waits for fn (run in the page) to give something true; false at the
+// deadline, which fails the test unless Quiet.
+async function until(page, what, fn, ...args) {
+  const quiet = args[0] === until.quiet;
+  if (quiet) args.shift();
+  try {
+    await page.waitForFunction(fn, {timeout: DEADLINE, polling: 20}, ...args);
+    return true;
+  } catch (e) {
+    if (!quiet) fail(`waited ${DEADLINE} ms for ${what}`);
+    return false;
+  }
+}
+until.quiet = Symbol('quiet');
+
+// In the page: the game's canvas and the well's lit cells, row by row.
+const helpers = `
+  window.game = () => document.querySelector('canvas[data-window="1"]');
+  window.about = () => document.querySelector('canvas[data-window="2"]');
+  window.shown = c => !!c && c.style.display !== 'none';
+  window.cells = () => {
+    const c = game();
+    const s = c.width / parseInt(c.style.width);
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const grid = [];
+    for (let r = 0; r < ${rows}; ++r) {
+      const row = [];
+      for (let k = 0; k < ${columns}; ++k) {
+        const x = Math.floor((${wellX} + k * ${cell} + ${cell} / 2) * s), y = Math.floor((${wellY} + r * ${cell} + ${cell} / 2) * s);
+        const i = (y * c.width + x) * 4;
+        row.push(d[i] + d[i + 1] + d[i + 2] > 60 ? 1 : 0);
+      }
+      grid.push(row);
+    }
+    return grid;
+  };
+  // The falling piece's box among the top rows: [left, top, right, bottom], or null.
+  window.piece = () => {
+    const g = cells();
+    let l = 99, t = 99, r = -1, b = -1;
+    for (let y = 0; y < 8; ++y) for (let x = 0; x < ${columns}; ++x)
+      if (g[y][x]) { l = Math.min(l, x); t = Math.min(t, y); r = Math.max(r, x); b = Math.max(b, y); }
+    return r < 0 ? null : [l, t, r, b];
+  };
+  window.frames = () => Number(game().dataset.frames || 0);
+`;
+
+async function open(browser, ratio) {
+  const page = await browser.newPage();
+  page.on('pageerror', e => fail(`the page threw: ${e.message}`));
+  await page.setViewport({width: 900, height: 700, deviceScaleFactor: ratio});
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.evaluate(helpers);
+  await until(page, 'the game drawn', () => window.game() && window.frames() > 0);
+  return page;
+}
+
+// Where a point of the game's window is in the page.
+async function at(page, [x, y]) {
+  const r = await page.evaluate(() => { const b = game().getBoundingClientRect(); return [b.left, b.top]; });
+  return [r[0] + x, r[1] + y];
+}
+
+async function click(page, name) {
+  const [x, y] = await at(page, point(name));
+  await page.mouse.click(x, y);
+}
+
+async function press(page, key, times = 1) {
+  for (let i = 0; i < times; ++i) await page.keyboard.press(key);
+}
+
+async function shape(page) {
+  const alpha = await page.evaluate(() => {
+    const c = game();
+    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.filter((_, i) => i % 4 === 3));
+  });
+  const [w, h] = [Number(layout.WINDOW_W), Number(layout.WINDOW_H)];
+  if (alpha.length !== w * h) fail(`the canvas holds ${alpha.length} pixels, not ${w} x ${h}`);
+  const odd = alpha.filter(a => a !== 0 && a !== 255).length;
+  if (odd) fail(`${odd} pixels of the shape are neither in nor out`);
+  fs.writeFileSync(path.join(out, 'shape-web.pgm'), Buffer.concat([Buffer.from(`P5\n${w} ${h}\n255\n`), Buffer.from(alpha)]));
+  // The corners and the seam between the panels show the page.
+  for (const [x, y] of [[0, 0], [w - 1, 0], [0, h - 1], [w - 1, h - 1]])
+    if (alpha[y * w + x] !== 0) fail(`the corner ${x},${y} is not see-through`);
+  return alpha;
+}
+
+// One game to its end; the box then closes by Close (a key or its OK).
+async function gameOver(page, close) {
+  await click(page, 'JUGAR');
+  if (!await until(page, 'a game to start', () => piece() !== null)) return;
+  // Each drop lands the piece at once; the next comes with the timer.
+  const over = () => !!document.querySelector('dialog.box[open]');
+  for (let i = 0; i < 40 && !await page.evaluate(over); ++i) {
+    let grid = JSON.stringify(await page.evaluate(() => cells()));
+    await press(page, 'Numpad5');
+    await until(page, 'the drop', (g, o) => eval(o)() || JSON.stringify(cells()) !== g, grid, over.toString());
+    grid = JSON.stringify(await page.evaluate(() => cells()));
+    await until(page, 'the next piece', (g, o) => eval(o)() || JSON.stringify(cells()) !== g, grid, over.toString());
+  }
+  if (!await until(page, 'the game-over box', () => !!document.querySelector('dialog.box[open]'))) return;
+  const box = await page.evaluate(() => {
+    const d = document.querySelector('dialog.box').getBoundingClientRect();
+    const g = game().getBoundingClientRect();
+    return {text: document.querySelector('dialog.box p').textContent,
+            dx: Math.abs((d.left + d.width / 2) - (g.left + g.width / 2)),
+            dy: Math.abs((d.top + d.height / 2) - (g.top + g.height / 2))};
+  });
+  if (box.text !== 'El juego ha terminado') fail(`the box says "${box.text}"`);
+  if (box.dx > 1 || box.dy > 1) fail(`the box is ${box.dx},${box.dy} off the game's centre`);
+  // The game's keys reach neither the game nor the box while it is open.
+  const before = JSON.stringify(await page.evaluate(() => cells()));
+  await press(page, 'Numpad4');
+  await press(page, 'ArrowLeft');
+  await press(page, 'Digit8');
+  if (!await page.evaluate(over)) fail('a game key closed the box');
+  const after = JSON.stringify(await page.evaluate(() => cells()));
+  if (after !== before) fail(`a game key reached the game behind its box: ${before} then ${after}`);
+  if (close === 'OK') await page.click('dialog.box button');
+  else await press(page, close);
+  await until(page, `the box closed by ${close}`, () => !document.querySelector('dialog.box'));
+}
+
+(async () => {
+  await new Promise(r => server.listen(0, '127.0.0.1', r));
+  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args});
+  try {
+    const page = await open(browser, 1);
+    if (await page.title() !== 'Galdrix 1.0') fail(`the page's title is "${await page.title()}"`);
+    if (!await page.$('link[rel="icon"][href^="data:image/svg+xml,"]')) fail('no favicon');
+    if (!await page.$('noscript')) fail('no <noscript> line');
+    await page.screenshot({path: path.join(out, 'page-1x.png')});
+    await shape(page);
+
+    // "Jugar", then the keys: to the walls by the keypad, the cursor keys and
+    // the number row, a turn, a drop.
+    await click(page, 'JUGAR');
+    await until(page, 'a piece after "Jugar"', () => piece() !== null);
+    await press(page, 'Numpad4', 8);
+    await until(page, 'the piece at the left wall', () => piece() && piece()[0] === 0);
+    await press(page, 'ArrowRight', 14);
+    await until(page, 'the piece at the right wall', () => piece() && piece()[2] === 11);
+    await press(page, 'Digit4', 3);
+    await until(page, 'the piece off the right wall', () => piece() && piece()[2] === 8);
+    // A turn swaps the width and the height of every piece but the square;
+    // a piece is turned once it has room above it.
+    let turned = false;
+    for (let tries = 0; tries < 6 && !turned; ++tries) {
+      await until(page, 'a piece two rows down', () => piece() && piece()[1] >= 2 && piece()[3] < 6, until.quiet);
+      const box = await page.evaluate(() => piece());
+      if (box && box[2] - box[0] !== box[3] - box[1]) {
+        await press(page, 'ArrowUp');
+        turned = await until(page, 'the piece turned', b => {
+          const p = piece();
+          return p && p[2] - p[0] === b[3] - b[1] && p[3] - p[1] === b[2] - b[0];
+        }, until.quiet, box);
+      }
+      if (!turned) {
+        await press(page, 'Numpad5');
+        await until(page, 'the next piece', () => piece() !== null, until.quiet);
+      }
+    }
+    if (!turned) fail('no piece turned by the Up key');
+    await press(page, 'Digit5');
+    await until(page, 'a piece in the bottom row', () => cells()[15].some(x => x));
+
+    // "?": About over the game, which takes no key meanwhile; Escape closes it.
+    await click(page, 'HELP');
+    if (await until(page, 'the About window', () => shown(about()))) {
+      await page.screenshot({path: path.join(out, 'about-1x.png')});
+      const before = await page.evaluate(() => piece());
+      await press(page, 'Numpad4', 3);
+      const after = await page.evaluate(() => piece());
+      if (before && after && after[0] !== before[0]) fail('the game moved its piece behind the About window');
+      await press(page, 'Escape');
+      await until(page, 'About closed by Escape', () => !shown(about()));
+    }
+
+    // The game-over box, closed each way it closes.
+    for (const close of ['Enter', 'Space', 'Escape', 'OK']) await gameOver(page, close);
+    await page.screenshot({path: path.join(out, 'over-1x.png')});
+
+    // The title strip drags the window by the pointer's travel.
+    const from = await page.evaluate(() => [game().offsetLeft, game().offsetTop]);
+    const [tx, ty] = await at(page, point('TITLE'));
+    await page.mouse.move(tx, ty);
+    await page.mouse.down();
+    for (let i = 1; i <= 5; ++i) await page.mouse.move(tx + 10 * i, ty + 6 * i);
+    await page.mouse.up();
+    await until(page, 'the window dragged by 50,30', f => game().offsetLeft === f[0] + 50 && game().offsetTop === f[1] + 30, from);
+
+    // "_" hides the window behind the restore bar, which brings it back.
+    await click(page, 'MINIMISE');
+    if (await until(page, 'the restore bar', () => !shown(game()) && !!document.querySelector('.restore'))) {
+      await page.click('.restore');
+      await until(page, 'the window restored', () => shown(game()) && !document.querySelector('.restore'));
+    }
+
+    // "X" ends the game, leaving a page that says so and offers a new one.
+    await click(page, 'CLOSE');
+    await until(page, 'the page after "X"', () => !document.querySelector('canvas') &&
+                !document.getElementById('ended').hidden && !!document.querySelector('#ended button'));
+    await page.close();
+
+    // Crisp at twice the density: the canvas has four device pixels to a
+    // logical one, and its shape is the 1x one, each pixel a 2x2 block.
+    const page2 = await open(browser, 2);
+    await page2.screenshot({path: path.join(out, 'page-2x.png')});
+    const size = await page2.evaluate(() => [game().width, game().height]);
+    if (size[0] !== 2 * layout.WINDOW_W || size[1] !== 2 * layout.WINDOW_H) fail(`the 2x canvas is ${size}`);
+    const one = fs.readFileSync(path.join(out, 'shape-web.pgm')).subarray(-layout.WINDOW_W * layout.WINDOW_H);
+    const blocks = await page2.evaluate(w => {
+      const c = game();
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const out = [];
+      for (let y = 0; y < c.height; y += 2) for (let x = 0; x < w; ++x) {
+        const a = [d[(y * c.width + 2 * x) * 4 + 3], d[(y * c.width + 2 * x + 1) * 4 + 3],
+                   d[((y + 1) * c.width + 2 * x) * 4 + 3], d[((y + 1) * c.width + 2 * x + 1) * 4 + 3]];
+        out.push(a.every(v => v === a[0]) ? a[0] : -1);
+      }
+      return out;
+    }, Number(layout.WINDOW_W));
+    const differ = blocks.filter((a, i) => a !== one[i]).length;
+    if (differ) fail(`the 2x shape differs from the 1x one in ${differ} logical pixels`);
+    await page2.close();
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(failures ? `e2e-web: ${failures} failed` : 'e2e-web: all passed');
+  process.exit(failures ? 1 : 0);
+})().catch(e => {
+  console.log(`e2e-web: ${e.stack}`);
+  process.exit(1);
+});
