@@ -102,10 +102,11 @@ autopkgtest:
 # The plain build first, then the layout and static-analysis check, then the
 # same suite again under ASan + UBSan, then a compile-only Release build with
 # clang: a warning that only the optimiser or
-# the other compiler sees is caught here. Warnings are errors in all three,
+# the other compiler sees is caught here; then the Windows build under Wine and
+# the browser build under node and in headless chromium. Warnings are errors in all three,
 # and only here: users' and packagers' builds leave them warnings.
-.PHONY: test-clang test-windows windows
-test: test-fast lint test-san test-clang test-windows
+.PHONY: test-clang test-windows windows test-web
+test: test-fast lint test-san test-clang test-windows test-web
 
 test-fast: deps
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGALDRIX_WERROR=ON
@@ -229,12 +230,15 @@ web: deps
 	  -DGALDRIX_WEB_OUTPUT=$(CURDIR)/$(BUILD_WEB)
 	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB_CMAKE) -j $(JOBS) --target galdrix
 
-# The browser build's unit tests under node, built in $(BUILD_WEB_TEST)/
-# (warnings are errors here, as in every test build).
+# The browser build's unit tests under node and the page's end-to-end test in
+# headless chromium, built in $(BUILD_WEB_TEST)/ (warnings are errors here, as
+# in every test build). The page's shape is compared with the plain test
+# build's window (`make test` builds that first; without it, not compared).
 test-web: deps
-	$(EMCMAKE) -S . -B $(BUILD_WEB_TEST) -DCMAKE_BUILD_TYPE=Release -DGALDRIX_WERROR=ON \
+	$(EMCMAKE) -S . -B $(BUILD_WEB_TEST) -DCMAKE_BUILD_TYPE=MinSizeRel -DGALDRIX_WERROR=ON \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
-	  -DGALDRIX_WEB_OUTPUT=$(CURDIR)/$(BUILD_WEB_TEST)/page
+	  -DGALDRIX_WEB_OUTPUT=$(CURDIR)/$(BUILD_WEB_TEST)/page \
+	  -DGALDRIX_LINUX_GALDRIX=$(if $(wildcard $(BUILD_TEST)/window/galdrix),$(CURDIR)/$(BUILD_TEST)/window/galdrix,)
 	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB_TEST) -j $(JOBS)
 	NODE_PATH=/usr/share/nodejs ctest --test-dir $(BUILD_WEB_TEST) --output-on-failure
 
