@@ -24,7 +24,7 @@ fi
 
 # One process per file, both cores busy; clang-tidy prints each finding with
 # its check's name and fails the file.
-mapfile -t units < <(git ls-files -- 'engine/*.cpp' 'controls/*.cpp' 'window/*.cpp' 'platform/*.cpp' ':!platform/win32/')
+mapfile -t units < <(git ls-files -- 'engine/*.cpp' 'controls/*.cpp' 'window/*.cpp' 'platform/*.cpp' ':!platform/win32/' ':!platform/web/')
 if ! printf '%s\n' "${units[@]}" |
   xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2> >(grep -v 'warnings generated' >&2); then
   echo "lint: clang-tidy found the faults above" >&2
@@ -50,6 +50,23 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   units+=("${win_units[@]}")
 else
   echo "lint: MinGW-w64 is not installed: the Win32 backend is not checked" >&2
+  status=1
+fi
+# The browser backend, as emscripten compiles it (its own headers and
+# library); its configuration is made when missing.
+build_web=${BUILD_WEB_TEST:-build-web-test}
+mapfile -t web_units < <(git ls-files -- 'platform/web/*.cpp')
+if command -v emcmake >/dev/null; then
+  [ -f "$build_web/compile_commands.json" ] ||
+    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B "$build_web" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+  if ! printf '%s\n' "${web_units[@]}" |
+    xargs -P "$(nproc)" -n 1 clang-tidy -p "$build_web" --quiet 2> >(grep -v 'warnings generated' >&2); then
+    echo "lint: clang-tidy found the faults above (browser build)" >&2
+    status=1
+  fi
+  units+=("${web_units[@]}")
+else
+  echo "lint: emscripten is not installed: the browser backend is not checked" >&2
   status=1
 fi
 [ "$status" = 0 ] && echo "lint: ${#sources[@]} files formatted, ${#units[@]} sources clean under clang-tidy"

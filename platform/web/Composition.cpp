@@ -18,8 +18,8 @@ void TWebPeer::Compose(std::vector<std::uint32_t>& Bits, int Width, int Height)
 
 // (X, Y): the control's place in the window, logical pixels; the clip in
 // device pixels.
-void TWebPeer::ComposeInto(std::vector<std::uint32_t>& Bits, int Stride, int X, int Y, int ClipRight,
-                           int ClipBottom, int Scale)
+void TWebPeer::ComposeInto(std::vector<std::uint32_t>& Bits, int Stride, int X, int Y, int ClipRight, int ClipBottom,
+                           int Scale)
 {
     // About to be seen: a paint held back while the control could not be
     // seen happens now, once; this composition shows it.
@@ -97,7 +97,9 @@ void TWebPeer::Present()
             // The canvas takes colours not premultiplied.
             const auto Channel = [&](int Shift) {
                 const std::uint32_t C = (P >> Shift) & 0xFF;
-                return static_cast<std::uint8_t>(A == 255 ? C : A == 0 ? 0 : std::min<std::uint32_t>(255, (C * 255 + A / 2) / A));
+                return static_cast<std::uint8_t>(A == 255 ? C
+                                                 : A == 0 ? 0
+                                                          : std::min<std::uint32_t>(255, (C * 255 + A / 2) / A));
             };
             Out[0] = Channel(16);
             Out[1] = Channel(8);

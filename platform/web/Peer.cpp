@@ -248,10 +248,7 @@ void TWebPeer::Activate()
     galdrix_window_raise(FId);
 }
 
-void TWebPeer::Close()
-{
-    CloseRequested();
-}
+void TWebPeer::Close() { CloseRequested(); }
 
 void TWebPeer::TakeFocusBack()
 {

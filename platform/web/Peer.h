@@ -47,7 +47,11 @@ public:
     void SetState(TPeerState State) override;
     void SetShape(const TRegion* Shape, bool Redraw) override;
     TPoint CentredPlace(int Width, int Height, const TControlPeer* Game) const override;
-    bool OnGameMonitor(const TControlPeer* Game) const override { (void)Game; return true; }
+    bool OnGameMonitor(const TControlPeer* Game) const override
+    {
+        (void)Game;
+        return true;
+    }
     void BelongTo(TControlPeer& Owner) override { (void)Owner; }
     void KeepFixed() override {}
     TPoint ClientOrigin() const override { return {FLeft, FTop}; }

@@ -11,7 +11,10 @@
 TRegion::TRegion() : FData(std::make_unique<Data>()) {}
 TRegion::~TRegion() = default;
 bool TRegion::Contains(int X, int Y) const { return FData->At(X, Y); }
-bool TRegion::IsEmpty() const { return std::none_of(FData->Mask.begin(), FData->Mask.end(), [](auto B) { return B; }); }
+bool TRegion::IsEmpty() const
+{
+    return std::none_of(FData->Mask.begin(), FData->Mask.end(), [](auto B) { return B; });
+}
 
 HRGN CreateRoundRectRgn(int X1, int Y1, int X2, int Y2, int W, int H)
 {

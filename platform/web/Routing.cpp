@@ -130,8 +130,9 @@ void TWebPeer::Pointer(int Kind, int X, int Y, int Button, unsigned Shift, int P
         return;
     }
     // Outside the shape the window is not there: the page shows through.
-    const bool InShape = FShape.size() != static_cast<std::size_t>(FWidth) * FHeight ||
-                         (X >= 0 && Y >= 0 && X < FWidth && Y < FHeight && FShape[static_cast<std::size_t>(Y) * FWidth + X]);
+    const bool InShape =
+        FShape.size() != static_cast<std::size_t>(FWidth) * FHeight ||
+        (X >= 0 && Y >= 0 && X < FWidth && Y < FHeight && FShape[static_cast<std::size_t>(Y) * FWidth + X]);
     switch (Kind) {
     case Web::PointerDown: {
         if (!FPressed && !InShape)

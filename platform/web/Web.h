@@ -45,14 +45,14 @@ namespace Web {
 
 // The page's events, as Page.js numbers them: Event[0] is the kind.
 enum TEventKind : int {
-    KeyDown = 1,      // [2] key code, [3] character typed (0: none), [4] number-row place, [5] shift
+    KeyDown = 1,  // [2] key code, [3] character typed (0: none), [4] number-row place, [5] shift
     PointerDown = 2,  // [1] window, [2] x, [3] y (its logical pixels), [4] button, [5] shift,
-    PointerUp = 3,    //     [6] x, [7] y in the page
+    PointerUp = 3,  //     [6] x, [7] y in the page
     PointerMove = 4,
     PointerLeft = 5,  // [1] window
-    TimerTick = 6,    // [1] timer
+    TimerTick = 6,  // [1] timer
     BoxClosed = 7,
-    Restored = 8,     // [1] window
+    Restored = 8,  // [1] window
     CaptureLost = 9,  // [1] window
 };
 
