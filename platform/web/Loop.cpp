@@ -26,7 +26,8 @@ std::map<int, std::function<void()>*>& Timers()
 
 bool IsInput(int Kind)
 {
-    return Kind == Web::KeyDown || Kind == Web::PointerDown || Kind == Web::PointerUp || Kind == Web::PointerMove;
+    return Kind == Web::KeyDown || Kind == Web::PointerDown || Kind == Web::PointerUp || Kind == Web::PointerMove ||
+           Kind == Web::CloseBox;
 }
 
 void Deliver(const int (&E)[8])
@@ -51,6 +52,10 @@ void Deliver(const int (&E)[8])
     case Web::PointerLeft:
         if (TWebPeer* W = TWebPeer::ById(E[1]))
             W->PointerLeft();
+        break;
+    case Web::CloseBox:
+        if (TWebPeer* W = TWebPeer::ById(E[1]); W && !W->Disabled)
+            W->CloseRequested();
         break;
     case Web::CaptureLost:
         if (TWebPeer* W = TWebPeer::ById(E[1]))

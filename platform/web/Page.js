@@ -65,6 +65,14 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     },
     font: function(face, size, bold) { return (bold ? 'bold ' : '') + size + 'px ' + face; },
+    // Setting a context's font parses it: only when it changes.
+    setFont: function(ctx, font) {
+      if (ctx.lastFont === font) return;
+      ctx.font = font;
+      ctx.lastFont = font;
+    },
+    // The same text in the same font measures the same: each once.
+    measured: {},
     context: function() {
       if (!Page.measure) {
         const c = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(1, 1) :
@@ -104,6 +112,20 @@ mergeInto(LibraryManager.library, {
       document.body.appendChild(c);
       Page.listen(id, c);
       w.canvas = c;
+      // A framed window's title bar, above its canvas: the title and a close
+      // box, which asks the program to close the window as the desktop's does.
+      const frame = document.createElement('div');
+      frame.className = 'frame';
+      frame.style.display = 'none';
+      const title = document.createElement('span');
+      const close = document.createElement('button');
+      close.type = 'button';
+      close.textContent = '\u00d7';
+      close.setAttribute('aria-label', 'Cerrar');
+      close.addEventListener('click', function() { Page.push([10, id, 0, 0, 0, 0, 0, 0]); });
+      frame.append(title, close);
+      document.body.appendChild(frame);
+      w.frame = frame;
     }
     Page.windows[id] = w;
   },
@@ -112,6 +134,7 @@ mergeInto(LibraryManager.library, {
   galdrix_window_free: function(id) {
     const w = Page.windows[id];
     if (w && w.canvas) w.canvas.remove();
+    if (w && w.frame) w.frame.remove();
     if (w && w.bar) w.bar.remove();
     delete Page.windows[id];
   },
@@ -126,6 +149,9 @@ mergeInto(LibraryManager.library, {
     if (!c) return;
     c.style.left = left + 'px';
     c.style.top = top + 'px';
+    w.frame.style.left = left + 'px';
+    w.frame.style.top = top + 'px';
+    w.frame.style.width = width + 'px';
     c.style.width = width + 'px';
     c.style.height = height + 'px';
     if (c.width !== width * scale) c.width = width * scale;
@@ -141,13 +167,23 @@ mergeInto(LibraryManager.library, {
     if (w.canvas) {
       w.canvas.style.display = visible && !w.minimised ? 'block' : 'none';
       w.canvas.setAttribute('aria-label', w.title);
+      w.frame.firstChild.textContent = w.title;
+      w.frame.style.display = visible && w.framed && !w.minimised ? 'flex' : 'none';
     }
+  },
+
+  galdrix_window_frame__deps: ['$Page'],
+  galdrix_window_frame: function(id, framed) {
+    const w = Page.windows[id];
+    if (!w) return;
+    w.framed = !!framed;
+    if (w.frame) w.frame.style.display = w.visible && w.framed && !w.minimised ? 'flex' : 'none';
   },
 
   galdrix_window_raise__deps: ['$Page'],
   galdrix_window_raise: function(id) {
     const w = Page.windows[id];
-    if (w && w.canvas) w.canvas.style.zIndex = String(++Page.top);
+    if (w && w.canvas) w.canvas.style.zIndex = w.frame.style.zIndex = String(++Page.top);
   },
 
   // Pixels as the canvas takes them: RGBA, not premultiplied.
@@ -322,10 +358,17 @@ mergeInto(LibraryManager.library, {
       HEAP32[height >> 2] = Math.ceil(size * 1.15);
       return;
     }
-    ctx.font = Page.font(UTF8ToString(face), size, bold);
-    const m = ctx.measureText(s);
-    HEAP32[width >> 2] = Math.ceil(m.width);
-    HEAP32[height >> 2] = Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
+    const font = Page.font(UTF8ToString(face), size, bold);
+    const key = font + '\n' + s;
+    let wh = Page.measured[key];
+    if (!wh) {
+      Page.setFont(ctx, font);
+      const m = ctx.measureText(s);
+      wh = [Math.ceil(m.width), Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent)];
+      Page.measured[key] = wh;
+    }
+    HEAP32[width >> 2] = wh[0];
+    HEAP32[height >> 2] = wh[1];
   },
 
   // The text's coverage, a byte a pixel, Width x Height, the cell's top-left
@@ -348,10 +391,14 @@ mergeInto(LibraryManager.library, {
       return;
     }
     const c = ctx.canvas;
-    if (c.width < width) c.width = width;
-    if (c.height < height) c.height = height;
-    ctx.clearRect(0, 0, c.width, c.height);
-    ctx.font = Page.font(UTF8ToString(face), size, bold);
+    // A canvas made larger forgets its context's state, the font among it.
+    if (c.width < width || c.height < height) {
+      c.width = Math.max(c.width, width);
+      c.height = Math.max(c.height, height);
+      ctx.lastFont = null;
+    }
+    ctx.clearRect(0, 0, width, height);
+    Page.setFont(ctx, Page.font(UTF8ToString(face), size, bold));
     ctx.textBaseline = 'alphabetic';
     const m = ctx.measureText('');
     ctx.fillStyle = '#000';

@@ -150,6 +150,7 @@ void TWebPeer::SetVisible(bool Visible)
     if (Visible && !FId) {
         FId = ++NextId;
         galdrix_window_new(FId);
+        galdrix_window_frame(FId, FFramed);
         AllWindows().push_back(this);
         Place();
     }
@@ -187,14 +188,16 @@ void TWebPeer::SetTitle(const std::string& Title)
         galdrix_window_show(FId, FVisible, FTitle.c_str());
 }
 
-// A page has no frame to draw: every window is the canvas of its client
-// area, and the game's own is frameless anyway.
+// The canvas is the client area; a framed window has a title bar above it
+// with its close box, and no other button: a page has no room to maximise
+// into, and "_" is the game's own.
 void TWebPeer::SetFrame(bool Frameless, bool SystemMenu, bool Minimize, bool Maximize)
 {
-    (void)Frameless;
-    (void)SystemMenu;
     (void)Minimize;
     (void)Maximize;
+    FFramed = !Frameless && SystemMenu;
+    if (FId)
+        galdrix_window_frame(FId, FFramed);
 }
 
 void TWebPeer::SetFixedSize(int Width, int Height) { SetGeometry(FLeft, FTop, Width, Height); }

@@ -100,6 +100,7 @@ private:
     bool FVisible = false;
     bool FEnabled = true;
     bool FDirty = false;
+    bool FFramed = true;
     std::string FTitle;
     // The shape, a byte a logical pixel of the window (empty: the rectangle).
     std::vector<std::uint8_t> FShape;

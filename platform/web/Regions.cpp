@@ -36,46 +36,81 @@ HRGN CreateRoundRectRgn(int X1, int Y1, int X2, int Y2, int W, int H)
     return Result;
 }
 
+namespace {
+
+// D's mask laid over the rectangle R: a byte a pixel, 0 outside D.
+std::vector<std::uint8_t> Spread(const TRegion::Data& D, const TRegion::Data& R)
+{
+    const int W = R.Right - R.Left;
+    std::vector<std::uint8_t> Result(static_cast<std::size_t>(W) * (R.Bottom - R.Top), 0);
+    const int DW = D.Right - D.Left;
+    for (int Y = std::max(D.Top, R.Top); Y < std::min(D.Bottom, R.Bottom); ++Y) {
+        const int L = std::max(D.Left, R.Left);
+        const int Rt = std::min(D.Right, R.Right);
+        if (Rt <= L)
+            continue;
+        const std::uint8_t* From = D.Mask.data() + static_cast<std::size_t>(Y - D.Top) * DW + (L - D.Left);
+        std::copy(From, From + (Rt - L), Result.data() + static_cast<std::size_t>(Y - R.Top) * W + (L - R.Left));
+    }
+    return Result;
+}
+
+}  // namespace
+
+// Over the rectangle that bounds both, a byte a pixel at a time.
 int BackendCombineRegions(TRegion& Dest, const TRegion& A, const TRegion& B, int Mode)
 {
+    if (Mode < RGN_AND || Mode > RGN_DIFF)
+        return 0;
     const TRegion::Data& DA = A.Get();
     const TRegion::Data& DB = B.Get();
-    TRegion::Data R;
     const bool AEmpty = DA.Right <= DA.Left || DA.Bottom <= DA.Top;
     const bool BEmpty = DB.Right <= DB.Left || DB.Bottom <= DB.Top;
+    TRegion::Data R;
     R.Left = AEmpty ? DB.Left : BEmpty ? DA.Left : std::min(DA.Left, DB.Left);
     R.Top = AEmpty ? DB.Top : BEmpty ? DA.Top : std::min(DA.Top, DB.Top);
-    R.Right = AEmpty ? DB.Right : BEmpty ? DA.Right : std::max(DA.Right, DB.Right);
-    R.Bottom = AEmpty ? DB.Bottom : BEmpty ? DA.Bottom : std::max(DA.Bottom, DB.Bottom);
-    R.Right = std::max(R.Right, R.Left);
-    R.Bottom = std::max(R.Bottom, R.Top);
-    R.Mask.assign(static_cast<std::size_t>(R.Right - R.Left) * (R.Bottom - R.Top), 0);
-    int Count = 0;
-    int MinX = R.Right, MinY = R.Bottom, MaxX = R.Left, MaxY = R.Top;
-    for (int Y = R.Top; Y < R.Bottom; ++Y)
-        for (int X = R.Left; X < R.Right; ++X) {
-            const bool InA = DA.At(X, Y);
-            const bool InB = DB.At(X, Y);
-            bool In = false;
-            switch (Mode) {
-            case RGN_AND: In = InA && InB; break;
-            case RGN_OR: In = InA || InB; break;
-            case RGN_XOR: In = InA != InB; break;
-            case RGN_DIFF: In = InA && !InB; break;
-            default: return 0;
-            }
-            R.Mask[static_cast<std::size_t>(Y - R.Top) * (R.Right - R.Left) + (X - R.Left)] = In;
-            if (In) {
-                ++Count;
-                MinX = std::min(MinX, X);
-                MinY = std::min(MinY, Y);
-                MaxX = std::max(MaxX, X + 1);
-                MaxY = std::max(MaxY, Y + 1);
-            }
-        }
-    Dest.Get() = std::move(R);
-    if (Count == 0)
-        return NULLREGION;
+    R.Right = std::max(R.Left, AEmpty ? DB.Right : BEmpty ? DA.Right : std::max(DA.Right, DB.Right));
+    R.Bottom = std::max(R.Top, AEmpty ? DB.Bottom : BEmpty ? DA.Bottom : std::max(DA.Bottom, DB.Bottom));
+    R.Mask = Spread(DA, R);
+    const std::vector<std::uint8_t> InB = Spread(DB, R);
+    std::uint8_t* M = R.Mask.data();
+    const std::size_t Count = R.Mask.size();
+    switch (Mode) {
+    case RGN_AND:
+        for (std::size_t I = 0; I < Count; ++I)
+            M[I] &= InB[I];
+        break;
+    case RGN_OR:
+        for (std::size_t I = 0; I < Count; ++I)
+            M[I] |= InB[I];
+        break;
+    case RGN_XOR:
+        for (std::size_t I = 0; I < Count; ++I)
+            M[I] ^= InB[I];
+        break;
+    default:
+        for (std::size_t I = 0; I < Count; ++I)
+            M[I] &= static_cast<std::uint8_t>(!InB[I]);
+        break;
+    }
     // One rectangle: every pixel within the bounds of what it holds.
-    return Count == (MaxX - MinX) * (MaxY - MinY) ? SIMPLEREGION : COMPLEXREGION;
+    const int W = R.Right - R.Left;
+    int Held = 0;
+    int MinX = R.Right, MinY = R.Bottom, MaxX = R.Left, MaxY = R.Top;
+    for (int Y = R.Top; Y < R.Bottom; ++Y) {
+        const std::uint8_t* Row = M + static_cast<std::size_t>(Y - R.Top) * W;
+        for (int X = 0; X < W; ++X) {
+            if (!Row[X])
+                continue;
+            ++Held;
+            MinX = std::min(MinX, R.Left + X);
+            MaxX = std::max(MaxX, R.Left + X + 1);
+            MinY = std::min(MinY, Y);
+            MaxY = Y + 1;
+        }
+    }
+    Dest.Get() = std::move(R);
+    if (Held == 0)
+        return NULLREGION;
+    return Held == (MaxX - MinX) * (MaxY - MinY) ? SIMPLEREGION : COMPLEXREGION;
 }

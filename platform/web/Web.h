@@ -17,6 +17,8 @@ void galdrix_window_free(int Id);
 void galdrix_window_place(int Id, int Left, int Top, int Width, int Height, int Scale);
 void galdrix_window_show(int Id, int Visible, const char* Title);
 void galdrix_window_raise(int Id);
+// A title bar with a close box above the canvas, or none.
+void galdrix_window_frame(int Id, int Framed);
 void galdrix_window_present(int Id, const std::uint8_t* Rgba, int Width, int Height);
 void galdrix_window_minimise(int Id, int On);
 int galdrix_window_minimised(int Id);
@@ -54,6 +56,7 @@ enum TEventKind : int {
     BoxClosed = 7,
     Restored = 8,  // [1] window
     CaptureLost = 9,  // [1] window
+    CloseBox = 10,  // [1] window
 };
 
 }  // namespace Web

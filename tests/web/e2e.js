@@ -138,9 +138,11 @@ async function gameOver(page, close) {
   for (let i = 0; i < 40 && !await page.evaluate(over); ++i) {
     let grid = JSON.stringify(await page.evaluate(() => cells()));
     await press(page, 'Numpad5');
-    await until(page, 'the drop', (g, o) => eval(o)() || JSON.stringify(cells()) !== g, grid, over.toString());
+    if (!await until(page, 'the drop', (g, o) => eval(o)() || JSON.stringify(cells()) !== g, grid, over.toString()))
+      return;
     grid = JSON.stringify(await page.evaluate(() => cells()));
-    await until(page, 'the next piece', (g, o) => eval(o)() || JSON.stringify(cells()) !== g, grid, over.toString());
+    if (!await until(page, 'the next piece', (g, o) => eval(o)() || JSON.stringify(cells()) !== g, grid, over.toString()))
+      return;
   }
   if (!await until(page, 'the game-over box', () => !!document.querySelector('dialog.box[open]'))) return;
   const box = await page.evaluate(() => {
@@ -219,6 +221,13 @@ async function gameOver(page, close) {
       if (before && after && after[0] !== before[0]) fail('the game moved its piece behind the About window');
       await press(page, 'Escape');
       await until(page, 'About closed by Escape', () => !shown(about()));
+      // Its title bar's close box closes it too.
+      await click(page, 'HELP');
+      await until(page, 'the About window again', () => shown(about()));
+      const frame = await page.$('.frame:not([style*="display: none"]) button');
+      if (!frame) fail('the About window has no close box');
+      else await frame.click();
+      await until(page, 'About closed by its close box', () => !shown(about()));
     }
 
     // The game-over box, closed each way it closes.
