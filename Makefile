@@ -222,11 +222,12 @@ fuzz: deps
 # The browser build with Debian's emscripten: $(BUILD_WEB)/ holds index.html,
 # galdrix.js and galdrix.wasm and nothing else, the folder to put on any static
 # host. emscripten's minifier needs Debian's node modules, and its frozen
-# library cache must stay where Debian put it.
+# library cache must stay where Debian put it. Optimised for speed: the program
+# comes out smaller so too, as fewer calls are left to be made resumable.
 EMCMAKE = NODE_PATH=/usr/share/nodejs emcmake cmake
 .PHONY: web serve-web test-web
 web: deps
-	$(EMCMAKE) -S . -B $(BUILD_WEB_CMAKE) -DCMAKE_BUILD_TYPE=MinSizeRel -DGALDRIX_TESTS=OFF \
+	$(EMCMAKE) -S . -B $(BUILD_WEB_CMAKE) -DCMAKE_BUILD_TYPE=Release -DGALDRIX_TESTS=OFF \
 	  -DGALDRIX_WEB_OUTPUT=$(CURDIR)/$(BUILD_WEB)
 	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB_CMAKE) -j $(JOBS) --target galdrix
 
@@ -235,7 +236,7 @@ web: deps
 # in every test build). The page's shape is compared with the plain test
 # build's window (`make test` builds that first; without it, not compared).
 test-web: deps
-	$(EMCMAKE) -S . -B $(BUILD_WEB_TEST) -DCMAKE_BUILD_TYPE=MinSizeRel -DGALDRIX_WERROR=ON \
+	$(EMCMAKE) -S . -B $(BUILD_WEB_TEST) -DCMAKE_BUILD_TYPE=Release -DGALDRIX_WERROR=ON \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
 	  -DGALDRIX_WEB_OUTPUT=$(CURDIR)/$(BUILD_WEB_TEST)/page \
 	  -DGALDRIX_LINUX_GALDRIX=$(if $(wildcard $(BUILD_TEST)/window/galdrix),$(CURDIR)/$(BUILD_TEST)/window/galdrix,)

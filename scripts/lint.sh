@@ -58,7 +58,7 @@ build_web=${BUILD_WEB_TEST:-build-web-test}
 mapfile -t web_units < <(git ls-files -- 'platform/web/*.cpp')
 if command -v emcmake >/dev/null; then
   [ -f "$build_web/compile_commands.json" ] ||
-    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B "$build_web" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B "$build_web" -DCMAKE_BUILD_TYPE=Release >/dev/null
   if ! printf '%s\n' "${web_units[@]}" |
     xargs -P "$(nproc)" -n 1 clang-tidy -p "$build_web" --quiet 2> >(grep -v 'warnings generated' >&2); then
     echo "lint: clang-tidy found the faults above (browser build)" >&2
