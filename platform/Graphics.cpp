@@ -122,6 +122,13 @@ void TCanvas::FillRect(const TRect& R)
     const TPixel Value = ToPixel(FBrush.Color);
     const int Top = std::max(R.Top, 0);
     const int Bottom = std::min(R.Bottom, Height());
+    // Over the whole surface it is a clearing: a surface of one colour stays
+    // so, with no image.
+    if (Top == 0 && Bottom == Height() && R.Left <= 0 && R.Right >= Width()) {
+        FSurface.Clear(Value);
+        FSurface.NotifyChanged();
+        return;
+    }
     for (int Y = Top; Y < Bottom; ++Y)
         FSurface.FillSpan(Y, R.Left, R.Right, Value);
     FSurface.NotifyChanged();
