@@ -128,29 +128,30 @@ TEST(Controls, RepaintingTheSamePictureUndoesWhateverChangedTheSurfaceSince)
     const struct {
         const char* Name;
         std::function<void(TFigureControl&)> Between;
-    } Cases[] = {
-        {"nothing", [](TFigureControl&) {}},
-        {"a rectangle", Draw([](TCanvas& C) { C.FillRect(Rect(0, 0, 12, 10)); })},
-        {"a corner pixel", Draw([](TCanvas& C) { C.SetPixel(0, 0, clBlue); })},
-        {"a line", Draw([](TCanvas& C) {
-             C.Pen().Color = clBlue;
-             C.MoveTo(0, 0);
-             C.LineTo(12, 10);
-         })},
-        {"a rounded rectangle", Draw([](TCanvas& C) { C.RoundRect(0, 0, 12, 10, 2, 2); })},
-        {"rounded figures", Draw([](TCanvas& C) { C.RoundRects({{0, 0, 12, 10, 0, 0, clBlue}}); })},
-        {"text", Draw([](TCanvas& C) { C.TextOut(0, 0, "W"); })},
-        {"another fill", [](TFigureControl& C) { C.Fill = clFuchsia; }},
-        {"a size and back",
-         [](TFigureControl& C) {
-             C.SetBounds(0, 0, 20, 20);
-             C.SetBounds(0, 0, 12, 10);
-         }},
-        {"a paint that read its pixels", [](TFigureControl& C) {
-             C.ReadHalfway = true;
-             C.Repaint();
-             C.Canvas()->SetPixel(0, 0, clBlue);
-         }}};
+    } Cases[] = {{"nothing", [](TFigureControl&) {}},
+                 {"a rectangle", Draw([](TCanvas& C) { C.FillRect(Rect(0, 0, 12, 10)); })},
+                 {"a corner pixel", Draw([](TCanvas& C) { C.SetPixel(0, 0, clBlue); })},
+                 {"a line", Draw([](TCanvas& C) {
+                      C.Pen().Color = clBlue;
+                      C.MoveTo(0, 0);
+                      C.LineTo(12, 10);
+                  })},
+                 {"a rounded rectangle", Draw([](TCanvas& C) { C.RoundRect(0, 0, 12, 10, 2, 2); })},
+                 {"rounded figures", Draw([](TCanvas& C) {
+                      C.RoundRects({{0, 0, 12, 10, 0, 0, clBlue}});
+                  })},
+                 {"text", Draw([](TCanvas& C) { C.TextOut(0, 0, "W"); })},
+                 {"another fill", [](TFigureControl& C) { C.Fill = clFuchsia; }},
+                 {"a size and back",
+                  [](TFigureControl& C) {
+                      C.SetBounds(0, 0, 20, 20);
+                      C.SetBounds(0, 0, 12, 10);
+                  }},
+                 {"a paint that read its pixels", [](TFigureControl& C) {
+                      C.ReadHalfway = true;
+                      C.Repaint();
+                      C.Canvas()->SetPixel(0, 0, clBlue);
+                  }}};
     for (const auto& Case : Cases) {
         TFigureControl C(nullptr);
         C.SetBounds(0, 0, 12, 10);
