@@ -199,10 +199,10 @@ void TCanvas::EndFrame(bool Complete)
     F.Generation = FSurface.Generation();
 }
 
+bool TCanvas::InFrame() const { return FFrame && FFrame->Open; }
+
 bool TCanvas::Collect(TOp&& Op)
 {
-    if (!FFrame || !FFrame->Open)
-        return false;
     FFrame->Ops.push_back(std::move(Op));
     return FFrame->Deferred;
 }
@@ -242,7 +242,7 @@ void TCanvas::FillRect(const TRect& R)
 {
     FSurface.Use();
     Record(TFigureKind::FillRect, R, 0, 0, FBrush.Color);
-    if (!Collect(TOp{TOp::TFill{R, FBrush.Style, FBrush.Color}}))
+    if (!InFrame() || !Collect(TOp{TOp::TFill{R, FBrush.Style, FBrush.Color}}))
         DrawFill(R, FBrush.Style, FBrush.Color);
 }
 
@@ -265,7 +265,7 @@ void TCanvas::LineTo(int X, int Y)
     FSurface.Use();
     Record(TFigureKind::Line, Rect(FPenPos.X, FPenPos.Y, X, Y), 0, 0, FBrush.Color);
     const TPoint To{X, Y};
-    if (!Collect(TOp{TOp::TLine{FPenPos, To, FPen.Style, FPen.Color}}))
+    if (!InFrame() || !Collect(TOp{TOp::TLine{FPenPos, To, FPen.Style, FPen.Color}}))
         DrawLine(FPenPos, To, FPen.Style, FPen.Color);
     FPenPos = To;
 }
@@ -314,7 +314,7 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
 {
     FSurface.Use();
     Record(TFigureKind::Pixel, Rect(X, Y, X + 1, Y + 1), 0, 0, Color);
-    if (!Collect(TOp{TOp::TDot{X, Y, Color}}))
+    if (!InFrame() || !Collect(TOp{TOp::TDot{X, Y, Color}}))
         DrawPixel(X, Y, Color);
 }
 
@@ -329,7 +329,7 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int W, int H)
     FSurface.Use();
     const TRect R = Rect(X1, Y1, X2, Y2);
     Record(TFigureKind::RoundRect, R, W, H, FBrush.Color);
-    if (!Collect(TOp{TOp::TRound{R, W, H, FBrush, FPen}}))
+    if (!InFrame() || !Collect(TOp{TOp::TRound{R, W, H, FBrush, FPen}}))
         DrawRoundRect(R, W, H, FBrush, FPen);
 }
 
@@ -373,7 +373,7 @@ void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
     for (const TRoundRectFigure& F : Figures)
         Record(TFigureKind::RoundRect, Rect(F.X1, F.Y1, F.X2, F.Y2), F.W, F.H, F.Color);
     FBrush.Color = Figures.back().Color;
-    if (!Collect(TOp{Figures}))
+    if (!InFrame() || !Collect(TOp{Figures}))
         DrawRoundRects(Figures);
 }
 
@@ -519,10 +519,13 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
     if (FRecorder)
         Record(TFigureKind::Text, Rect(X, Y, X + TextWidth(Text), Y + TextHeight(Text)), 0, 0, FBrush.Color, &Text);
     const bool Opaque = FBrush.Style == TBrushStyle::bsSolid;
-    TOp Op{TOp::TText{X, Y, TFont(), Text, Opaque, FBrush.Color}};
-    std::get<TOp::TText>(Op.What).Font.Assign(FFont);
-    if (!Collect(std::move(Op)))
-        DrawText(X, Y, FFont, Text, Opaque, FBrush.Color);
+    if (InFrame()) {
+        TOp Op{TOp::TText{X, Y, TFont(), Text, Opaque, FBrush.Color}};
+        std::get<TOp::TText>(Op.What).Font.Assign(FFont);
+        if (Collect(std::move(Op)))
+            return;
+    }
+    DrawText(X, Y, FFont, Text, Opaque, FBrush.Color);
 }
 
 void TCanvas::DrawText(int X, int Y, const TFont& Font, const std::string& Text, bool Opaque, TColor Background) const

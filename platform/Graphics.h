@@ -157,6 +157,8 @@ public:
 private:
     struct TOp;
     struct TFrame;
+    // Inside a control's paint, every operation is kept for the frame.
+    bool InFrame() const;
     // Keeps the operation for the frame; true when it is to be drawn later.
     bool Collect(TOp&& Op);
     void Draw(const TOp& Op) const;
