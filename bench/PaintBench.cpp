@@ -55,6 +55,29 @@ void BM_Panel288x374(benchmark::State& State)
 }
 PAINT_BENCHMARK(BM_Panel288x374)->Unit(benchmark::kMicrosecond);
 
+// The same panel with its light colour changed on every paint, so that every
+// figure is drawn again: what a repaint costs when the look changes.
+void BM_Panel288x374NewLook(benchmark::State& State)
+{
+    THiperPanel P(nullptr);
+    P.SetBounds(0, 0, 288, 374);
+    P.SetRedondeoWidth(10);
+    P.SetRedondeoHeight(10);
+    P.SetAnchoInteriorW(30);
+    P.SetAnchoInteriorH(40);
+    P.SetBorde(4);
+    P.SetColorBorde(0x400040);
+    P.SetColorFondo(clBlack);
+    const TColor Lights[] = {clAqua, clLime};
+    int K = 0;
+    for (auto _ : State) {
+        // The write repaints the panel.
+        P.SetColorLuz(Lights[K]);
+        K ^= 1;
+    }
+}
+PAINT_BENCHMARK(BM_Panel288x374NewLook)->Unit(benchmark::kMicrosecond);
+
 // A button as created (80 x 40, bevel 4) with a caption.
 void BM_Button80x40(benchmark::State& State)
 {
