@@ -44,7 +44,8 @@ TEST(Canvas, FillRectOverTheWholeSurfaceIsAClearing)
     C.FillRect(Rect(0, 0, 6, 4));
     for (int Y = 0; Y < S.DeviceHeight(); ++Y)
         for (int X = 0; X < S.DeviceWidth(); ++X)
-            ASSERT_EQ(S.Bits()[static_cast<std::size_t>(Y) * S.DeviceWidth() + X], PixelRGB(0, 255, 0)) << X << "," << Y;
+            ASSERT_EQ(S.Bits()[static_cast<std::size_t>(Y) * S.DeviceWidth() + X], PixelRGB(0, 255, 0))
+                << X << "," << Y;
 }
 
 TEST(Canvas, LinesLeaveOutTheEndPointAndClip)
