@@ -37,10 +37,10 @@ void BM_MoveEraseDraw(benchmark::State& State)
 }
 PAINT_BENCHMARK(BM_MoveEraseDraw)->Unit(benchmark::kMicrosecond);
 
-// The well's panel as the main window has it, alone (no children).
-void BM_Panel288x374(benchmark::State& State)
+// The well's panel as the main window has it, alone (no children), but for
+// its light colour.
+void SetUpWellPanel(THiperPanel& P)
 {
-    THiperPanel P(nullptr);
     P.SetBounds(0, 0, 288, 374);
     P.SetRedondeoWidth(10);
     P.SetRedondeoHeight(10);
@@ -49,11 +49,33 @@ void BM_Panel288x374(benchmark::State& State)
     P.SetBorde(4);
     P.SetColorBorde(0x400040);
     P.SetColorFondo(clBlack);
+}
+
+void BM_Panel288x374(benchmark::State& State)
+{
+    THiperPanel P(nullptr);
+    SetUpWellPanel(P);
     P.SetColorLuz(clAqua);
     for (auto _ : State)
         P.Repaint();
 }
 PAINT_BENCHMARK(BM_Panel288x374)->Unit(benchmark::kMicrosecond);
+
+// The same panel with its light colour changed on every paint, so that every
+// figure is drawn again: what a repaint costs when the look changes.
+void BM_Panel288x374NewLook(benchmark::State& State)
+{
+    THiperPanel P(nullptr);
+    SetUpWellPanel(P);
+    const TColor Lights[] = {clAqua, clLime};
+    int K = 0;
+    for (auto _ : State) {
+        // The write repaints the panel.
+        P.SetColorLuz(Lights[K]);
+        K ^= 1;
+    }
+}
+PAINT_BENCHMARK(BM_Panel288x374NewLook)->Unit(benchmark::kMicrosecond);
 
 // A button as created (80 x 40, bevel 4) with a caption.
 void BM_Button80x40(benchmark::State& State)

@@ -151,7 +151,11 @@ void TDrommel::Paint()
     const int B = FBlockSize;
     const int ColCount = FWell.Columns();
     const int RowCount = FWell.Rows();
+    // Cells and gaps together cover the grid; where nothing lies they are all
+    // the well's colour. That colour laid first keeps an empty well without an
+    // image, as each empty cell and gap after it changes nothing.
     Canvas.Brush().Color = Color();
+    Canvas.FillRect(Rect(0, 0, ColCount * B + 1, RowCount * B + 1));
     for (int Col = 1; Col <= ColCount; ++Col) {
         for (int Row = 1; Row <= RowCount; ++Row) {
             Canvas.Brush().Color = CellColor(FWell.Cell(Col, Row));

@@ -159,7 +159,7 @@ void TControl::Loaded()
         RequestPaint();
 }
 
-void TControl::EraseBackground() { FSurface->Clear(IsWindowed() ? ToPixel(FColor) : TransparentPixel); }
+std::uint32_t TControl::BackgroundPixel() const { return IsWindowed() ? ToPixel(FColor) : TransparentPixel; }
 
 void TControl::Repaint()
 {
@@ -175,14 +175,18 @@ void TControl::PaintNow()
     SettleSize();
     FPaintPending = false;
     FImpl->Deferred = true;
-    EraseBackground();
+    // A paint that draws what it drew last time, on a surface nothing else
+    // has touched since, leaves the pixels as they are.
+    FCanvas->BeginFrame(BackgroundPixel());
     try {
         Paint();
     } catch (...) {
+        FCanvas->EndFrame(false);
         FImpl->Deferred = false;
         Invalidate();
         throw;
     }
+    FCanvas->EndFrame();
     FImpl->Deferred = false;
     if (PaintObserver)
         PaintObserver(*this);

@@ -187,8 +187,8 @@ protected:
     virtual void TextChanged() {}
     virtual void FontChanged();
     void Loaded() override;
-    // Replaces the surface's clearing before Paint.
-    virtual void EraseBackground();
+    // What the surface is cleared to before Paint (a surface pixel).
+    std::uint32_t BackgroundPixel() const;
     // Marks this control (a windowed one: with its children) as to be painted.
     virtual void MarkPending();
     // A size that comes from measuring (a label's text) may wait while the

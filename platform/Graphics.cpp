@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 #include "Backend.h"
 #include "Surface.h"
@@ -113,15 +116,150 @@ void TCanvas::Record(TFigureKind Kind, const TRect& R, int EllipseW, int Ellipse
         FRecorder->push_back(TFigure{Kind, R, EllipseW, EllipseH, Brush, Text ? *Text : std::string()});
 }
 
+// One drawing operation with everything its pixels depend on.
+struct TCanvas::TOp {
+    struct TFill {
+        TRect R;
+        TBrushStyle Style;
+        TColor Color;
+        bool operator==(const TFill&) const = default;
+    };
+    struct TLine {
+        TPoint From;
+        TPoint To;
+        TPenStyle Style;
+        TColor Color;
+        bool operator==(const TLine&) const = default;
+    };
+    struct TDot {
+        int X;
+        int Y;
+        TColor Color;
+        bool operator==(const TDot&) const = default;
+    };
+    struct TRound {
+        TRect R;
+        int W;
+        int H;
+        TBrush Brush;
+        TPen Pen;
+        bool operator==(const TRound&) const = default;
+    };
+    struct TText {
+        int X;
+        int Y;
+        TFont Font;
+        std::string Text;
+        bool Opaque;
+        TColor Background;
+        bool operator==(const TText&) const = default;
+    };
+    std::variant<TFill, TLine, TDot, TRound, std::vector<TRoundRectFigure>, TText> What;
+    bool operator==(const TOp&) const = default;
+};
+
+struct TCanvas::TFrame {
+    // The frame being painted: collected while Deferred, else drawn as they come.
+    std::vector<TOp> Ops;
+    TPixel Background = TransparentPixel;
+    bool Open = false;
+    bool Deferred = false;
+    // What the last frame left on the surface, while the surface is at Generation.
+    std::vector<TOp> LastOps;
+    TPixel LastBackground = TransparentPixel;
+    std::uint64_t Generation = 0;
+    bool HasLast = false;
+};
+
+void TCanvas::BeginFrame(std::uint32_t Background)
+{
+    if (!FFrame)
+        FFrame = std::make_unique<TFrame>();
+    FFrame->Ops.clear();
+    FFrame->Background = Background;
+    FFrame->Open = true;
+    FFrame->Deferred = true;
+}
+
+void TCanvas::EndFrame(bool Complete)
+{
+    if (!FFrame || !FFrame->Open)
+        return;
+    TFrame& F = *FFrame;
+    const bool Unchanged = F.Deferred && Complete && F.HasLast && F.Generation == FSurface.Generation() &&
+                           F.LastBackground == F.Background && F.LastOps == F.Ops;
+    if (!Unchanged)
+        Flush();
+    F.Open = false;
+    F.Deferred = false;
+    F.HasLast = Complete;
+    F.LastBackground = F.Background;
+    F.LastOps.swap(F.Ops);
+    F.Ops.clear();
+    F.Generation = FSurface.Generation();
+}
+
+bool TCanvas::InFrame() const { return FFrame && FFrame->Open; }
+
+bool TCanvas::Collect(TOp&& Op)
+{
+    FFrame->Ops.push_back(std::move(Op));
+    return FFrame->Deferred;
+}
+
+void TCanvas::Flush() const
+{
+    if (!FFrame || !FFrame->Open || !FFrame->Deferred)
+        return;
+    FFrame->Deferred = false;
+    FSurface.Clear(FFrame->Background);
+    for (const TOp& Op : FFrame->Ops)
+        Draw(Op);
+}
+
+void TCanvas::Draw(const TOp& Op) const
+{
+    std::visit(
+        [this](const auto& O) {
+            using T = std::decay_t<decltype(O)>;
+            if constexpr (std::is_same_v<T, TOp::TFill>)
+                DrawFill(O.R, O.Style, O.Color);
+            else if constexpr (std::is_same_v<T, TOp::TLine>)
+                DrawLine(O.From, O.To, O.Style, O.Color);
+            else if constexpr (std::is_same_v<T, TOp::TDot>)
+                DrawPixel(O.X, O.Y, O.Color);
+            else if constexpr (std::is_same_v<T, TOp::TRound>)
+                DrawRoundRect(O.R, O.W, O.H, O.Brush, O.Pen);
+            else if constexpr (std::is_same_v<T, TOp::TText>)
+                DrawText(O.X, O.Y, O.Font, O.Text, O.Opaque, O.Background);
+            else
+                DrawRoundRects(O);
+        },
+        Op.What);
+}
+
 void TCanvas::FillRect(const TRect& R)
 {
     FSurface.Use();
     Record(TFigureKind::FillRect, R, 0, 0, FBrush.Color);
-    if (FBrush.Style == TBrushStyle::bsClear)
+    if (!InFrame() || !Collect(TOp{TOp::TFill{R, FBrush.Style, FBrush.Color}}))
+        DrawFill(R, FBrush.Style, FBrush.Color);
+}
+
+void TCanvas::DrawFill(const TRect& R, TBrushStyle Style, TColor Color) const
+{
+    if (Style == TBrushStyle::bsClear)
         return;
-    const TPixel Value = ToPixel(FBrush.Color);
+    const TPixel Value = ToPixel(Color);
     const int Top = std::max(R.Top, 0);
     const int Bottom = std::min(R.Bottom, Height());
+    // Over the whole surface it is a clearing: a surface of one colour stays
+    // so, with no image.
+    if (Top == 0 && Bottom == Height() && R.Left <= 0 && R.Right >= Width()) {
+        FSurface.Clear(Value);
+        FSurface.NotifyChanged();
+        return;
+    }
     for (int Y = Top; Y < Bottom; ++Y)
         FSurface.FillSpan(Y, R.Left, R.Right, Value);
     FSurface.NotifyChanged();
@@ -133,36 +271,47 @@ void TCanvas::LineTo(int X, int Y)
 {
     FSurface.Use();
     Record(TFigureKind::Line, Rect(FPenPos.X, FPenPos.Y, X, Y), 0, 0, FBrush.Color);
-    if (FPen.Style != TPenStyle::psClear) {
-        const TPixel Value = ToPixel(FPen.Color);
-        int X0 = FPenPos.X;
-        int Y0 = FPenPos.Y;
-        const int Dx = std::abs(X - X0);
-        const int Dy = -std::abs(Y - Y0);
-        const int Sx = X0 < X ? 1 : -1;
-        const int Sy = Y0 < Y ? 1 : -1;
-        int Err = Dx + Dy;
-        // Bresenham, stopping before the end point.
-        while (X0 != X || Y0 != Y) {
-            FSurface.SetPixel(X0, Y0, Value);
-            const int E2 = 2 * Err;
-            if (E2 >= Dy) {
-                Err += Dy;
-                X0 += Sx;
-            }
-            if (E2 <= Dx) {
-                Err += Dx;
-                Y0 += Sy;
-            }
+    const TPoint To{X, Y};
+    if (!InFrame() || !Collect(TOp{TOp::TLine{FPenPos, To, FPen.Style, FPen.Color}}))
+        DrawLine(FPenPos, To, FPen.Style, FPen.Color);
+    FPenPos = To;
+}
+
+void TCanvas::DrawLine(TPoint From, TPoint To, TPenStyle Style, TColor Color) const
+{
+    if (Style == TPenStyle::psClear)
+        return;
+    const TPixel Value = ToPixel(Color);
+    int X0 = From.X;
+    int Y0 = From.Y;
+    const int X = To.X;
+    const int Y = To.Y;
+    const int Dx = std::abs(X - X0);
+    const int Dy = -std::abs(Y - Y0);
+    const int Sx = X0 < X ? 1 : -1;
+    const int Sy = Y0 < Y ? 1 : -1;
+    int Err = Dx + Dy;
+    // Bresenham, stopping before the end point.
+    while (X0 != X || Y0 != Y) {
+        FSurface.SetPixel(X0, Y0, Value);
+        const int E2 = 2 * Err;
+        if (E2 >= Dy) {
+            Err += Dy;
+            X0 += Sx;
         }
-        FSurface.NotifyChanged();
+        if (E2 <= Dx) {
+            Err += Dx;
+            Y0 += Sy;
+        }
     }
-    FPenPos = TPoint{X, Y};
+    FSurface.NotifyChanged();
 }
 
 TColor TCanvas::Pixels(int X, int Y) const
 {
     FSurface.Use();
+    // What the frame has collected so far is on the surface before it is read.
+    Flush();
     if (!FSurface.Contains(X, Y))
         return clNone;
     return PixelColor(FSurface.Pixel(X, Y));
@@ -172,6 +321,12 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
 {
     FSurface.Use();
     Record(TFigureKind::Pixel, Rect(X, Y, X + 1, Y + 1), 0, 0, Color);
+    if (!InFrame() || !Collect(TOp{TOp::TDot{X, Y, Color}}))
+        DrawPixel(X, Y, Color);
+}
+
+void TCanvas::DrawPixel(int X, int Y, TColor Color) const
+{
     FSurface.SetPixel(X, Y, ToPixel(Color));
     FSurface.NotifyChanged();
 }
@@ -179,17 +334,24 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
 void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int W, int H)
 {
     FSurface.Use();
-    Record(TFigureKind::RoundRect, Rect(X1, Y1, X2, Y2), W, H, FBrush.Color);
-    const std::vector<TSpan> Spans = RoundRectSpans(X1, Y1, X2, Y2, W, H);
-    if (FBrush.Style != TBrushStyle::bsClear) {
-        const TPixel Fill = ToPixel(FBrush.Color);
+    const TRect R = Rect(X1, Y1, X2, Y2);
+    Record(TFigureKind::RoundRect, R, W, H, FBrush.Color);
+    if (!InFrame() || !Collect(TOp{TOp::TRound{R, W, H, FBrush, FPen}}))
+        DrawRoundRect(R, W, H, FBrush, FPen);
+}
+
+void TCanvas::DrawRoundRect(const TRect& R, int W, int H, const TBrush& Brush, const TPen& Pen) const
+{
+    const std::vector<TSpan> Spans = RoundRectSpans(R.Left, R.Top, R.Right, R.Bottom, W, H);
+    if (Brush.Style != TBrushStyle::bsClear) {
+        const TPixel Fill = ToPixel(Brush.Color);
         for (const TSpan& S : Spans)
             FSurface.FillSpan(S.Y, S.Left, S.Right, Fill);
     }
-    if (FPen.Style != TPenStyle::psClear && !Spans.empty()) {
+    if (Pen.Style != TPenStyle::psClear && !Spans.empty()) {
         // The outline is the figure's own border pixels: whatever the rows
         // above and below do not cover, and each row's two ends.
-        const TPixel Line = ToPixel(FPen.Color);
+        const TPixel Line = ToPixel(Pen.Color);
         const std::size_t N = Spans.size();
         for (std::size_t k = 0; k < N; ++k) {
             const TSpan& S = Spans[k];
@@ -215,6 +377,15 @@ void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
     if (Figures.empty())
         return;
     FSurface.Use();
+    for (const TRoundRectFigure& F : Figures)
+        Record(TFigureKind::RoundRect, Rect(F.X1, F.Y1, F.X2, F.Y2), F.W, F.H, F.Color);
+    FBrush.Color = Figures.back().Color;
+    if (!InFrame() || !Collect(TOp{Figures}))
+        DrawRoundRects(Figures);
+}
+
+void TCanvas::DrawRoundRects(const std::vector<TRoundRectFigure>& Figures) const
+{
     std::vector<TRoundRectRows> Shapes;
     std::vector<TPixel> Fills;
     Shapes.reserve(Figures.size());
@@ -222,7 +393,6 @@ void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
     int Top = Height();
     int Bottom = 0;
     for (const TRoundRectFigure& F : Figures) {
-        Record(TFigureKind::RoundRect, Rect(F.X1, F.Y1, F.X2, F.Y2), F.W, F.H, F.Color);
         const TRoundRectRows& Rows = Shapes.emplace_back(F.X1, F.Y1, F.X2, F.Y2, F.W, F.H);
         Fills.push_back(ToPixel(F.Color));
         if (Rows.Top() < Rows.Bottom()) {
@@ -230,7 +400,6 @@ void TCanvas::RoundRects(const std::vector<TRoundRectFigure>& Figures)
             Bottom = std::max(Bottom, std::min(Rows.Bottom(), Height()));
         }
     }
-    FBrush.Color = Figures.back().Color;
     // Nested gradients put hundreds of figures over the same pixels; painting
     // from the topmost figure down, into what is still uncovered, gives the
     // same pixels with every one written once.
@@ -356,9 +525,20 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
     FSurface.Use();
     if (FRecorder)
         Record(TFigureKind::Text, Rect(X, Y, X + TextWidth(Text), Y + TextHeight(Text)), 0, 0, FBrush.Color, &Text);
-    const TPixel Background = ToPixel(FBrush.Color);
-    FSurface.DrawText(X, Y, FFont, Text, ToPixel(FFont.Color()),
-                      FBrush.Style == TBrushStyle::bsSolid ? &Background : nullptr);
+    const bool Opaque = FBrush.Style == TBrushStyle::bsSolid;
+    if (InFrame()) {
+        TOp Op{TOp::TText{X, Y, TFont(), Text, Opaque, FBrush.Color}};
+        std::get<TOp::TText>(Op.What).Font.Assign(FFont);
+        if (Collect(std::move(Op)))
+            return;
+    }
+    DrawText(X, Y, FFont, Text, Opaque, FBrush.Color);
+}
+
+void TCanvas::DrawText(int X, int Y, const TFont& Font, const std::string& Text, bool Opaque, TColor Background) const
+{
+    const TPixel Back = ToPixel(Background);
+    FSurface.DrawText(X, Y, Font, Text, ToPixel(Font.Color()), Opaque ? &Back : nullptr);
     FSurface.NotifyChanged();
 }
 

@@ -18,11 +18,13 @@ enum class TPenStyle { psSolid, psClear };
 struct TBrush {
     TColor Color = clWhite;
     TBrushStyle Style = TBrushStyle::bsSolid;
+    bool operator==(const TBrush&) const = default;
 };
 
 struct TPen {
     TColor Color = clBlack;
     TPenStyle Style = TPenStyle::psSolid;
+    bool operator==(const TPen&) const = default;
 };
 
 // A negative Height is the character height in pixels. Face names of the
@@ -95,6 +97,7 @@ struct TRoundRectFigure {
     int W;
     int H;
     TColor Color;
+    bool operator==(const TRoundRectFigure&) const = default;
 };
 
 class TCanvas {
@@ -135,12 +138,37 @@ public:
     int Width() const;
     int Height() const;
 
+    // A control's paint runs between these two. Its figures are collected
+    // rather than drawn: when the surface still holds exactly what the same
+    // figures on the same background left there at the last EndFrame, nothing
+    // having changed it since, no pixel is written. Otherwise the surface is
+    // cleared to Background (a surface pixel) and the figures are drawn in
+    // order. A read in between draws what was collected and the rest at once.
+    void BeginFrame(std::uint32_t Background);
+    // Complete is false when the paint did not finish: what was collected is
+    // drawn, and the next frame is not compared with it.
+    void EndFrame(bool Complete = true);
+
     // Tests only (tests/support sets it, the game never does): while Sink is
     // set, every figure drawn is also appended to it. Unset, recording costs
     // one test per figure.
     void RecordInto(std::vector<TFigure>* Sink) { FRecorder = Sink; }
 
 private:
+    struct TOp;
+    struct TFrame;
+    // Inside a control's paint, every operation is kept for the frame.
+    bool InFrame() const;
+    // Keeps the operation for the frame; true when it is to be drawn later.
+    bool Collect(TOp&& Op);
+    void Draw(const TOp& Op) const;
+    void Flush() const;
+    void DrawFill(const TRect& R, TBrushStyle Style, TColor Color) const;
+    void DrawLine(TPoint From, TPoint To, TPenStyle Style, TColor Color) const;
+    void DrawPixel(int X, int Y, TColor Color) const;
+    void DrawRoundRect(const TRect& R, int W, int H, const TBrush& Brush, const TPen& Pen) const;
+    void DrawRoundRects(const std::vector<TRoundRectFigure>& Figures) const;
+    void DrawText(int X, int Y, const TFont& Font, const std::string& Text, bool Opaque, TColor Background) const;
     void Record(TFigureKind Kind, const TRect& R, int EllipseW, int EllipseH, TColor Brush,
                 const std::string* Text = nullptr);
     TSurface& FSurface;
@@ -149,6 +177,7 @@ private:
     TFont FFont;
     TPoint FPenPos;
     std::vector<TFigure>* FRecorder = nullptr;
+    std::unique_ptr<TFrame> FFrame;
 };
 
 // A stand-alone drawing surface of its own size, starting transparent.

@@ -51,6 +51,7 @@ void TSurface::Resize(int Width, int Height)
 {
     FWidth = std::max(Width, 0);
     FHeight = std::max(Height, 0);
+    ++FGeneration;
     FBits.reset();
     FRealized = false;
     FOpaque = false;
@@ -59,6 +60,7 @@ void TSurface::Resize(int Width, int Height)
 
 void TSurface::Clear(TPixel Value)
 {
+    ++FGeneration;
     FOpaque = PixelAlpha(Value) == 255;
     // A surface that has its image keeps it: the next paint draws on it again.
     if (FRealized)
@@ -91,6 +93,7 @@ bool TSurface::Realize()
 
 void TSurface::FillSpan(int Y, int Left, int Right, TPixel Value)
 {
+    ++FGeneration;
     if (Y < 0 || Y >= FHeight)
         return;
     Left = std::max(Left, 0);
@@ -108,6 +111,7 @@ void TSurface::FillSpan(int Y, int Left, int Right, TPixel Value)
 
 void TSurface::FillRow(int Y, const std::vector<TRowFill>& Fills)
 {
+    ++FGeneration;
     if (Y < 0 || Y >= FHeight || Fills.empty())
         return;
     const auto Uniform = [this](const TRowFill& F) { return F.Value == FUniform; };
@@ -141,6 +145,7 @@ TPixel TSurface::Pixel(int X, int Y) const
 void TSurface::DrawText(int X, int Y, const TFont& Font, const std::string& Text, TPixel Color,
                         const TPixel* Background)
 {
+    ++FGeneration;
     if (Realize())
         BackendDrawText(*this, X, Y, Font, Text, Color, Background);
 }

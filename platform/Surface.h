@@ -65,6 +65,7 @@ public:
     // thousands of short spans.
     void FillSpanChecked(int Y, int Left, int Right, TPixel Value)
     {
+        ++FGeneration;
         FOpaque = FOpaque && PixelAlpha(Value) == 255;
         const std::size_t Row = static_cast<std::size_t>(DeviceWidth());
         TPixel* Line = FBits.get() + static_cast<std::size_t>(Y) * FScale * Row;
@@ -100,10 +101,19 @@ public:
     // The device pixels, row after row, DeviceWidth() to a row; null while
     // uniform.
     bool HasPixels() const { return FBits != nullptr; }
-    TPixel* Bits() { return FBits.get(); }
+    // Writable pixels count as drawn on.
+    TPixel* Bits()
+    {
+        ++FGeneration;
+        return FBits.get();
+    }
     const TPixel* Bits() const { return FBits.get(); }
     int DeviceWidth() const { return FWidth * FScale; }
     int DeviceHeight() const { return FHeight * FScale; }
+    // Moves on with every change of size, clearing, drawing operation and
+    // hand-out of writable pixels: equal values mean the pixels are as they
+    // were.
+    std::uint64_t Generation() const { return FGeneration; }
     // Told after every drawing operation, so the screen can follow.
     std::function<void()> Changed;
     // Asked before every drawing operation and read, so that a paint its
@@ -117,5 +127,6 @@ private:
     bool FRealized = false;
     bool FOpaque = false;
     TPixel FUniform = TransparentPixel;
+    std::uint64_t FGeneration = 0;
     std::unique_ptr<TPixel[]> FBits;
 };

@@ -123,18 +123,19 @@ Word VirtualKey(const QKeyEvent& Event)
     }
 }
 
-// Qt blends an image of a hundred rows or so on a pool of threads, which it
+// Qt blends an image or fills an area of a hundred spans or so (a span: a row
+// of one piece of the region being painted) on a pool of threads, which it
 // starts on first use and keeps; a window this small gains nothing from them.
-// Blended a band at a time, every row comes out the same on this thread.
-void DrawInBands(QPainter& Painter, const QRect& Area, const QImage& Image)
+// A piece of the region and 64 rows at a time, every row comes out the same
+// on this thread.
+template <typename TDraw>
+void InBands(const QRegion& Region, const QRect& Area, TDraw Draw)
 {
     constexpr int BandRows = 64;
-    const qreal Ratio = Image.devicePixelRatio();
-    for (int Top = Area.top(); Top <= Area.bottom(); Top += BandRows) {
-        const QRect Band(Area.left(), Top, Area.width(), std::min(BandRows, Area.bottom() + 1 - Top));
-        const QRectF Source(Band.left() * Ratio, (Band.top() - Area.top()) * Ratio, Band.width() * Ratio,
-                            Band.height() * Ratio);
-        Painter.drawImage(QRectF(Band), Image, Source);
+    for (const QRect& Part : Region) {
+        const QRect R = Part & Area;
+        for (int Top = R.top(); Top <= R.bottom(); Top += BandRows)
+            Draw(QRect(R.left(), Top, R.width(), std::min(BandRows, R.bottom() + 1 - Top)));
     }
 }
 
@@ -162,7 +163,6 @@ bool HoldWhilePainterBegins(const std::string& Line)
 
 void TControlWidget::paintEvent(QPaintEvent* Event)
 {
-    (void)Event;
     // About to be seen: a paint held back while the control could not be
     // seen happens now, once. This event shows the result; no other is due.
     TControlImpl& Impl = FControl.Impl();
@@ -203,10 +203,17 @@ void TControlWidget::paintEvent(QPaintEvent* Event)
         FollowOpacity();
     }
     const QRect Area(0, 0, Surface->Width(), Surface->Height());
-    if (Uniform)
-        Painter.fillRect(Area, QColor::fromRgba(qUnpremultiply(Surface->UniformColor())));
-    else
-        DrawInBands(Painter, Area, ImageToShow(*Surface));
+    if (Uniform) {
+        const QColor Colour = QColor::fromRgba(qUnpremultiply(Surface->UniformColor()));
+        InBands(Event->region(), Area, [&](const QRect& Band) { Painter.fillRect(Band, Colour); });
+        return;
+    }
+    const QImage Image = ImageToShow(*Surface);
+    const qreal Ratio = Image.devicePixelRatio();
+    InBands(Event->region(), Area, [&](const QRect& Band) {
+        Painter.drawImage(QRectF(Band), Image,
+                          QRectF(Band.left() * Ratio, Band.top() * Ratio, Band.width() * Ratio, Band.height() * Ratio));
+    });
 }
 
 QRegion TControlWidget::ShapeClip() const

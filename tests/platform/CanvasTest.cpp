@@ -21,6 +21,33 @@ TEST(Canvas, FillRectExcludesRightColumnAndBottomRow)
             EXPECT_EQ(C.Pixels(X, Y), (X >= 2 && X < 5 && Y >= 3 && Y < 7) ? clRed : clNone) << X << "," << Y;
 }
 
+TEST(Canvas, FillRectOverTheWholeSurfaceIsAClearing)
+{
+    // A rectangle that covers everything leaves a surface of one colour
+    // without an image (an idle window's empty well holds none); one that
+    // misses a row gives it one; on an image it is written like any other.
+    TSurface S(6, 4, 2);
+    TCanvas C(S);
+    C.Brush().Color = clBlack;
+    C.FillRect(Rect(-3, 0, 9, 4));
+    EXPECT_FALSE(S.HasPixels());
+    EXPECT_EQ(C.Pixels(5, 3), clBlack);
+    EXPECT_TRUE(S.IsOpaque());
+    C.FillRect(Rect(0, 0, 6, 3));
+    EXPECT_FALSE(S.HasPixels()) << "its own colour changes nothing";
+    C.Brush().Color = clRed;
+    C.FillRect(Rect(0, 1, 6, 4));
+    ASSERT_TRUE(S.HasPixels());
+    EXPECT_EQ(C.Pixels(2, 0), clBlack);
+    EXPECT_EQ(C.Pixels(2, 1), clRed);
+    C.Brush().Color = clLime;
+    C.FillRect(Rect(0, 0, 6, 4));
+    for (int Y = 0; Y < S.DeviceHeight(); ++Y)
+        for (int X = 0; X < S.DeviceWidth(); ++X)
+            ASSERT_EQ(S.Bits()[static_cast<std::size_t>(Y) * S.DeviceWidth() + X], PixelRGB(0, 255, 0))
+                << X << "," << Y;
+}
+
 TEST(Canvas, LinesLeaveOutTheEndPointAndClip)
 {
     TBitmap Bmp(8, 8);

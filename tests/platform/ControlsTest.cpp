@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +24,41 @@ protected:
         Canvas()->FillRect(Rect(0, 0, 2, 2));
     }
 };
+
+// Rounded figures with transparent corners and a line over them; the paint
+// can read its own pixels halfway, or fail at its very end.
+class TFigureControl final : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    TColor Fill = clRed;
+    bool ReadHalfway = false;
+    bool Fail = false;
+    TColor ReadBack = clNone;
+
+protected:
+    void Paint() override
+    {
+        TCanvas& C = *Canvas();
+        C.RoundRects({{0, 0, Width(), Height(), 6, 6, Fill}, {2, 2, Width() - 2, Height() - 2, 4, 4, clYellow}});
+        if (ReadHalfway)
+            ReadBack = C.Pixels(Width() / 2, Height() / 2);
+        C.Pen().Style = TPenStyle::psSolid;
+        C.Pen().Color = clGreen;
+        C.MoveTo(0, Height() - 1);
+        C.LineTo(Width(), 0);
+        if (Fail)
+            throw std::runtime_error("the paint failed");
+    }
+};
+
+std::vector<TColor> PictureOf(TControl& Control)
+{
+    std::vector<TColor> Picture;
+    for (int Y = 0; Y < Control.Height(); ++Y)
+        for (int X = 0; X < Control.Width(); ++X)
+            Picture.push_back(Control.Canvas()->Pixels(X, Y));
+    return Picture;
+}
 
 }  // namespace
 
@@ -78,6 +114,71 @@ TEST(Controls, GraphicControlStartsTransparentAndPaintsOnResizeButNotWhileLoadin
     EXPECT_EQ(C.Paints, 1);
     C.EndLoading();
     EXPECT_EQ(C.Paints, 2);
+}
+
+TEST(Controls, RepaintingTheSamePictureUndoesWhateverChangedTheSurfaceSince)
+{
+    const auto Draw = [](std::function<void(TCanvas&)> Figure) {
+        return [Figure](TFigureControl& C) {
+            C.Canvas()->Brush().Style = TBrushStyle::bsSolid;
+            C.Canvas()->Brush().Color = clBlue;
+            Figure(*C.Canvas());
+        };
+    };
+    const struct {
+        const char* Name;
+        std::function<void(TFigureControl&)> Between;
+    } Cases[] = {{"nothing", [](TFigureControl&) {}},
+                 {"a rectangle", Draw([](TCanvas& C) { C.FillRect(Rect(0, 0, 12, 10)); })},
+                 {"a corner pixel", Draw([](TCanvas& C) { C.SetPixel(0, 0, clBlue); })},
+                 {"a line", Draw([](TCanvas& C) {
+                      C.Pen().Color = clBlue;
+                      C.MoveTo(0, 0);
+                      C.LineTo(12, 10);
+                  })},
+                 {"a rounded rectangle", Draw([](TCanvas& C) { C.RoundRect(0, 0, 12, 10, 2, 2); })},
+                 {"rounded figures", Draw([](TCanvas& C) {
+                      C.RoundRects({{0, 0, 12, 10, 0, 0, clBlue}});
+                  })},
+                 {"text", Draw([](TCanvas& C) { C.TextOut(0, 0, "W"); })},
+                 {"another fill", [](TFigureControl& C) { C.Fill = clFuchsia; }},
+                 {"a size and back",
+                  [](TFigureControl& C) {
+                      C.SetBounds(0, 0, 20, 20);
+                      C.SetBounds(0, 0, 12, 10);
+                  }},
+                 {"a paint that read its pixels", [](TFigureControl& C) {
+                      C.ReadHalfway = true;
+                      C.Repaint();
+                      C.Canvas()->SetPixel(0, 0, clBlue);
+                  }}};
+    for (const auto& Case : Cases) {
+        TFigureControl C(nullptr);
+        C.SetBounds(0, 0, 12, 10);
+        C.Repaint();
+        Case.Between(C);
+        C.Repaint();
+        TFigureControl Fresh(nullptr);
+        Fresh.Fill = C.Fill;
+        Fresh.SetBounds(0, 0, 12, 10);
+        EXPECT_EQ(PictureOf(C), PictureOf(Fresh)) << Case.Name;
+        EXPECT_EQ(C.Canvas()->Pixels(0, 0), clNone) << Case.Name;
+    }
+}
+
+TEST(Controls, APaintReadsWhatItDrewAndAFailedOneLeavesItsFigures)
+{
+    TFigureControl C(nullptr);
+    C.ReadHalfway = true;
+    C.SetBounds(0, 0, 12, 10);
+    EXPECT_EQ(C.ReadBack, clYellow);
+    const std::vector<TColor> Picture = PictureOf(C);
+    C.ReadHalfway = false;
+    C.Canvas()->Brush().Color = clBlue;
+    C.Canvas()->FillRect(Rect(0, 0, 12, 10));
+    C.Fail = true;
+    EXPECT_THROW(C.Repaint(), std::runtime_error);
+    EXPECT_EQ(PictureOf(C), Picture);
 }
 
 TEST(Controls, WindowedControlFillsWithItsColourAndRepaintsChildren)
