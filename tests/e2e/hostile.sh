@@ -87,7 +87,10 @@ expect() {
 # 150 MB lets it start and not draw its own pictures; at 125 MB and 110 MB
 # the toolkit cannot have the window's pixels first (the X server's shared
 # memory, then its own), and every painter would complain before the
-# pictures ran short. Either way the one line is all the player sees. Under
+# pictures ran short. Which of its pictures meets the shortage first moves
+# with the address space's layout: the game's own refuses with its line,
+# while the toolkit's text painter faults and the guard names the shortage
+# and the limit instead. Either way the one line is all the player sees. Under
 # the sanitizers `ulimit -v` stops the run-time itself, so their allocator is
 # capped instead: it returns null for anything over 20 MB, as the kernel
 # would past the limit.
@@ -97,7 +100,8 @@ if [ -n "$sanitize" ]; then
 else
   for kb in 110000 125000 150000; do
     run "-v $kb" QT_SCALE_FACTOR=8 --
-    expect "a failed allocation at ulimit -v $kb" 1 "galdrix: not enough memory for a 3472 × 3264 window"
+    expect "a failed allocation at ulimit -v $kb" 1 \
+      "~^galdrix: (not enough memory for a 3472 × 3264 window|out of memory \(ulimit -v is $kb\))$"
   done
 fi
 
@@ -296,31 +300,92 @@ else
 fi
 kill "$cookie_server"
 
-# Thirty games at once on a server that resets when its last client leaves
-# (no -noreset, as xvfb-run starts it): every one shows its window.
+# Thirty games on a server that resets when its last client leaves (no
+# -noreset, as xvfb-run starts it), in ten waves of three started on an
+# empty server, while another client comes and goes: the server drops every
+# connection still being set up when it resets, and every game shows its
+# window all the same.
 rm -f "$out/reset-display" && mkfifo "$out/reset-display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/reset-display" >/dev/null 2>&1 &
 resetting=$!
 x_track $resetting
 read -r -t "$X_WAIT" n <"$out/reset-display" || n=""
 rm -rf "$out/cwd" && mkdir -p "$out/cwd" "$out/thirty"
-games=()
-for i in $(seq 30); do
-  (cd "$out/cwd" && DISPLAY=:$n exec "$exe" >/dev/null 2>"$out/thirty/$i") &
-  games+=($!)
-  x_track $!
-done
+(while :; do DISPLAY=:$n xdpyinfo >/dev/null 2>&1; done) &
+churn=$!
+x_track $churn
 shown() { kill -0 "$1" 2>/dev/null && DISPLAY=:$n xdotool search --onlyvisible --pid "$1" >/dev/null 2>&1; }
 gone=0
 X_WAIT=120
-for game in "${games[@]}"; do
-  x_wait_until "a window of game $game or its end" eval "shown $game || ! kill -0 $game 2>/dev/null"
-  kill -0 "$game" 2>/dev/null || gone=$((gone + 1))
+for wave in $(seq 10); do
+  games=()
+  for i in 1 2 3; do
+    (cd "$out/cwd" && DISPLAY=:$n exec "$exe" >/dev/null 2>"$out/thirty/$wave.$i") &
+    games+=($!)
+    x_track $!
+  done
+  for game in "${games[@]}"; do
+    x_wait_until "a window of game $game or its end" eval "shown $game || ! kill -0 $game 2>/dev/null"
+    kill -0 "$game" 2>/dev/null || gone=$((gone + 1))
+  done
+  kill "${games[@]}" 2>/dev/null
+  wait "${games[@]}" 2>/dev/null
 done
 X_WAIT=30
-kill "${games[@]}" 2>/dev/null
-wait "${games[@]}" 2>/dev/null
+kill $churn
+wait $churn 2>/dev/null
 ((gone == 0)) || fail "thirty games on a resetting server: $gone ended without a window: $(cat "$out"/thirty/* | sort | uniq -c)"
+
+# The same drop, every time: a display that closes the first two
+# connections as soon as their set-up arrives, and passes the rest on to
+# the server.
+if command -v python3 >/dev/null; then
+  coproc dropping {
+    exec python3 -c '
+import socket, sys, threading
+for m in range(5000, 6000):
+    try:
+        u = socket.socket(socket.AF_UNIX); u.bind("\0/tmp/.X11-unix/X%d" % m); u.listen(8)
+        break
+    except OSError:
+        pass
+print(m, flush=True)
+def pipe(a, b):
+    try:
+        while d := a.recv(65536):
+            b.sendall(d)
+    except OSError:
+        pass
+    for s in (a, b):
+        try:
+            s.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+dropped = 0
+while True:
+    c, _ = u.accept()
+    if dropped < 2:
+        c.recv(65536); c.close(); dropped += 1
+        continue
+    r = socket.socket(socket.AF_UNIX); r.connect(sys.argv[1])
+    for a, b in ((c, r), (r, c)):
+        threading.Thread(target=pipe, args=(a, b), daemon=True).start()' "/tmp/.X11-unix/X$n"
+  }
+  read -r -t "$X_WAIT" m <&"${dropping[0]}" || m=""
+  if [ -n "$m" ]; then
+    (cd "$out/cwd" && DISPLAY=:$m exec "$exe" >/dev/null 2>"$out/stderr") &
+    game=$!
+    x_track $game
+    x_wait_until "a window of the game or its end" eval "shown $game || ! kill -0 $game 2>/dev/null"
+    kill -0 "$game" 2>/dev/null || fail "a display that drops the set-up twice: the game ended: $(cat "$out/stderr")"
+    kill "$game"
+    wait "$game" 2>/dev/null
+  else
+    fail "no dropping display could be set up"
+  fi
+  kill "$dropping_PID"
+  wait "$dropping_PID" 2>/dev/null
+fi
 kill "$resetting"
 [ -z "$(ls -A "$out/cwd")" ] || fail "thirty games: left $(ls "$out/cwd")"
 
