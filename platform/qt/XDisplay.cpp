@@ -15,15 +15,15 @@
 
 namespace {
 
-// The socket was reached, and the server closed it before the set-up's
-// answer: the read or write saw the end, a reset, or nothing more to read.
-bool DroppedInSetup(int Error, int Errno, const std::string& Refusal)
+// Nothing said why: not a refusal the server explained, nor a lack of
+// descriptors or memory, which no pause brings back.
+bool MayBeDropped(int Error, int Errno, const std::string& Refusal)
 {
-    const bool Reached = Errno == 0 || Errno == EAGAIN || Errno == ECONNRESET || Errno == EPIPE;
-    return Error == XCB_CONN_ERROR && Reached && Refusal.empty();
+    const bool Starved = Errno == EMFILE || Errno == ENFILE || Errno == ENOMEM || Errno == ENOBUFS;
+    return Error == XCB_CONN_ERROR && Refusal.empty() && !Starved;
 }
 
-} // namespace
+}  // namespace
 
 bool ReachX(const TDisplayOptions& Options, std::string& Reason, xcb_connection_t*& Probe)
 {
@@ -40,8 +40,10 @@ bool ReachX(const TDisplayOptions& Options, std::string& Reason, xcb_connection_
     // A server that resets when its last client leaves drops, without a
     // word, every connection still being set up at that moment: another
     // client leaving just as the game starts would end it. The server is
-    // back within milliseconds, so a connection dropped that way is tried
-    // again; a display nobody serves fails to connect at all and is not.
+    // back within milliseconds, so a connection that failed unexplained is
+    // tried again for a third of a second. Nothing tells such a drop from a
+    // display nobody serves (xcb leaves errno as its last call did), so a
+    // missing display is said that much later.
     for (long PauseMs = 10;; PauseMs *= 2) {
         errno = 0;
         TLentStderr Lent;
@@ -49,7 +51,7 @@ bool ReachX(const TDisplayOptions& Options, std::string& Reason, xcb_connection_
         Saved = errno;
         Refusal = Lent.GiveBack();
         Error = xcb_connection_has_error(Connection);
-        if (!DroppedInSetup(Error, Saved, Refusal) || PauseMs > 320)
+        if (!MayBeDropped(Error, Saved, Refusal) || PauseMs > 160)
             break;
         xcb_disconnect(Connection);
         const timespec Pause{0, PauseMs * 1000000};
