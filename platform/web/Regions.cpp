@@ -4,6 +4,7 @@
 #include "Regions.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Backend.h"
 #include "Graphics.h"
@@ -57,7 +58,8 @@ std::vector<std::uint8_t> Spread(const TRegion::Data& D, const TRegion::Data& R)
 
 }  // namespace
 
-// Over the rectangle that bounds both, a byte a pixel at a time.
+// Over the rectangle that bounds both: A's mask spread over it, and B's
+// laid on where B is; outside B only an intersection changes anything.
 int BackendCombineRegions(TRegion& Dest, const TRegion& A, const TRegion& B, int Mode)
 {
     if (Mode < RGN_AND || Mode > RGN_DIFF)
@@ -72,45 +74,58 @@ int BackendCombineRegions(TRegion& Dest, const TRegion& A, const TRegion& B, int
     R.Right = std::max(R.Left, AEmpty ? DB.Right : BEmpty ? DA.Right : std::max(DA.Right, DB.Right));
     R.Bottom = std::max(R.Top, AEmpty ? DB.Bottom : BEmpty ? DA.Bottom : std::max(DA.Bottom, DB.Bottom));
     R.Mask = Spread(DA, R);
-    const std::vector<std::uint8_t> InB = Spread(DB, R);
-    std::uint8_t* M = R.Mask.data();
-    const std::size_t Count = R.Mask.size();
-    switch (Mode) {
-    case RGN_AND:
-        for (std::size_t I = 0; I < Count; ++I)
-            M[I] &= InB[I];
-        break;
-    case RGN_OR:
-        for (std::size_t I = 0; I < Count; ++I)
-            M[I] |= InB[I];
-        break;
-    case RGN_XOR:
-        for (std::size_t I = 0; I < Count; ++I)
-            M[I] ^= InB[I];
-        break;
-    default:
-        for (std::size_t I = 0; I < Count; ++I)
-            M[I] &= static_cast<std::uint8_t>(!InB[I]);
-        break;
+    const int W = R.Right - R.Left;
+    const int BW = DB.Right - DB.Left;
+    for (int Y = R.Top; Y < R.Bottom; ++Y) {
+        std::uint8_t* Row = R.Mask.data() + static_cast<std::size_t>(Y - R.Top) * W;
+        const bool InB = !BEmpty && Y >= DB.Top && Y < DB.Bottom;
+        if (!InB) {
+            if (Mode == RGN_AND)
+                std::fill(Row, Row + W, 0);
+            continue;
+        }
+        std::uint8_t* M = Row + (DB.Left - R.Left);
+        const std::uint8_t* From = DB.Mask.data() + static_cast<std::size_t>(Y - DB.Top) * BW;
+        switch (Mode) {
+        case RGN_AND:
+            std::fill(Row, M, 0);
+            std::fill(M + BW, Row + W, 0);
+            for (int X = 0; X < BW; ++X)
+                M[X] &= From[X];
+            break;
+        case RGN_OR:
+            for (int X = 0; X < BW; ++X)
+                M[X] |= From[X];
+            break;
+        case RGN_XOR:
+            for (int X = 0; X < BW; ++X)
+                M[X] ^= From[X];
+            break;
+        default:
+            for (int X = 0; X < BW; ++X)
+                M[X] &= static_cast<std::uint8_t>(!From[X]);
+            break;
+        }
     }
     // One rectangle: every pixel within the bounds of what it holds.
-    const int W = R.Right - R.Left;
-    int Held = 0;
-    int MinX = R.Right, MinY = R.Bottom, MaxX = R.Left, MaxY = R.Top;
+    long long Held = 0;
+    int MinX = W, MinY = R.Bottom, MaxX = 0, MaxY = R.Top;
     for (int Y = R.Top; Y < R.Bottom; ++Y) {
-        const std::uint8_t* Row = M + static_cast<std::size_t>(Y - R.Top) * W;
-        for (int X = 0; X < W; ++X) {
-            if (!Row[X])
-                continue;
-            ++Held;
-            MinX = std::min(MinX, R.Left + X);
-            MaxX = std::max(MaxX, R.Left + X + 1);
-            MinY = std::min(MinY, Y);
-            MaxY = Y + 1;
-        }
+        const std::uint8_t* Row = R.Mask.data() + static_cast<std::size_t>(Y - R.Top) * W;
+        const std::uint8_t* First = std::find_if(Row, Row + W, [](std::uint8_t B) { return B != 0; });
+        if (First == Row + W)
+            continue;
+        const std::uint8_t* Last = std::find_if(std::make_reverse_iterator(Row + W), std::make_reverse_iterator(First),
+                                                [](std::uint8_t B) { return B != 0; })
+                                       .base();
+        Held += (Last - First) - std::count(First, Last, 0);
+        MinX = std::min(MinX, static_cast<int>(First - Row));
+        MaxX = std::max(MaxX, static_cast<int>(Last - Row));
+        MinY = std::min(MinY, Y);
+        MaxY = Y + 1;
     }
     Dest.Get() = std::move(R);
     if (Held == 0)
         return NULLREGION;
-    return Held == (MaxX - MinX) * (MaxY - MinY) ? SIMPLEREGION : COMPLEXREGION;
+    return Held == static_cast<long long>(MaxX - MinX) * (MaxY - MinY) ? SIMPLEREGION : COMPLEXREGION;
 }
