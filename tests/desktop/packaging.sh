@@ -170,7 +170,9 @@ while read -r soname; do
   [ -n "$pkg" ] || fail "no package owns $path"
   grep -qx "$pkg" <<<"$depends" || fail "$soname comes from $pkg, which the package does not depend on"
 done <<<"$needed"
-faces=$( (grep -ohP '\{"[^"]+", "\K[^"]+(?="\})' "$src"/platform/*.cpp "$src"/platform/*/*.cpp || true) | sort -u)
+# The faces of the Linux program's table: the browser backend's names lists
+# of faces for the page's browser to choose from, not fonts to install.
+faces=$( (grep -ohP '\{"[^"]+", "\K[^"]+(?="\})' "$src"/platform/*.cpp "$src"/platform/qt/*.cpp || true) | sort -u)
 [ -n "$faces" ] || fail "no face table found in the platform"
 while read -r face; do
   file=$(fc-match -f '%{file}' "$face")
