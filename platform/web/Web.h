@@ -1,5 +1,5 @@
 #pragma once
-// What the page gives the browser backend (Page.js): plain C calls on
+// What the page gives the browser backend (Page*.js): plain C calls on
 // numbers and strings, the only way between this folder's C++ and the page.
 // Browser backend only.
 #include <cstdint>

@@ -14,8 +14,8 @@
 #include "Web.h"
 
 extern "C" {
-// Page.js's test side: an event queued as a listener queues it, the pointer
-// placed, the page's box read.
+// The page's test side (TestPage.js): an event queued as a listener queues
+// it, the pointer placed, the page's box read.
 void galdrix_test_push(const int* Event);
 void galdrix_test_pointer(int X, int Y);
 int galdrix_test_box(char* Text, int Size);

@@ -1,0 +1,17 @@
+// The page's side of the tests' support (TestSupport.cpp), linked into the
+// tests alone: an event queued as a listener queues it, the pointer placed,
+// the box read.
+mergeInto(LibraryManager.library, {
+  galdrix_test_push__deps: ['$Page'],
+  galdrix_test_push: function(event) {
+    Page.push(Array.from(HEAP32.subarray(event >> 2, (event >> 2) + 8)));
+  },
+  galdrix_test_pointer__deps: ['$Page'],
+  galdrix_test_pointer: function(x, y) { Page.pointer = [x, y]; },
+  galdrix_test_box__deps: ['$Page'],
+  galdrix_test_box: function(text, size) {
+    if (!Page.box) return 0;
+    if (text && size > 0) stringToUTF8(Page.box.message, text, size);
+    return 1;
+  }
+});
