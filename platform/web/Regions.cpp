@@ -115,9 +115,10 @@ int BackendCombineRegions(TRegion& Dest, const TRegion& A, const TRegion& B, int
         const std::uint8_t* First = std::find_if(Row, Row + W, [](std::uint8_t B) { return B != 0; });
         if (First == Row + W)
             continue;
-        const std::uint8_t* Last = std::find_if(std::make_reverse_iterator(Row + W), std::make_reverse_iterator(First),
-                                                [](std::uint8_t B) { return B != 0; })
-                                       .base();
+        const std::uint8_t* Last =
+            std::find_if(std::make_reverse_iterator(Row + W), std::make_reverse_iterator(First), [](std::uint8_t B) {
+                return B != 0;
+            }).base();
         Held += (Last - First) - std::count(First, Last, 0);
         MinX = std::min(MinX, static_cast<int>(First - Row));
         MaxX = std::max(MaxX, static_cast<int>(Last - Row));
