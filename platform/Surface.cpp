@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Backend.h"
+#include "Pixel.h"
 
 namespace {
 
@@ -15,6 +16,15 @@ TOutOfMemoryHandler& OutOfMemoryHandler()
 {
     static TOutOfMemoryHandler Handler;
     return Handler;
+}
+
+// Premultiplied Colour at Coverage / 255 of its strength.
+TPixel Fraction(TPixel Colour, std::uint32_t Coverage)
+{
+    TPixel Result = 0;
+    for (int Shift = 0; Shift < 32; Shift += 8)
+        Result |= ((((Colour >> Shift) & 0xFF) * Coverage + 127) / 255) << Shift;
+    return Result;
 }
 
 }  // namespace
@@ -148,4 +158,23 @@ void TSurface::DrawText(int X, int Y, const TFont& Font, const std::string& Text
     ++FGeneration;
     if (Realize())
         BackendDrawText(*this, X, Y, Font, Text, Color, Background);
+}
+
+void TSurface::PutCoverage(int X, int Y, const std::uint8_t* Coverage, int Width, int Height, TPixel Color,
+                           const TPixel* Background)
+{
+    if (!HasPixels())
+        return;
+    const int DW = DeviceWidth();
+    const int DH = DeviceHeight();
+    TPixel* Pixels = Bits();
+    for (int Row = std::max(0, -Y); Row < Height && Y + Row < DH; ++Row) {
+        for (int Col = std::max(0, -X); Col < Width && X + Col < DW; ++Col) {
+            TPixel& Dst = Pixels[static_cast<std::size_t>(Y + Row) * DW + X + Col];
+            if (Background)
+                Dst = *Background;
+            if (const std::uint32_t C = Coverage[static_cast<std::size_t>(Row) * Width + Col])
+                Dst = PixelOver(Fraction(Color, C), Dst);
+        }
+    }
 }

@@ -53,6 +53,12 @@ public:
     // Figures are given in logical pixels and fill whole device blocks.
     void FillSpan(int Y, int Left, int Right, TPixel Value);
     void SetPixel(int X, int Y, TPixel Value);
+    // Text a backend rasterised as coverage, a byte a device pixel, Width x
+    // Height, laid from device pixel (X, Y) in the premultiplied Color, each
+    // pixel of the box on Background first when one is given. Nothing
+    // without an image.
+    void PutCoverage(int X, int Y, const std::uint8_t* Coverage, int Width, int Height, TPixel Color,
+                     const TPixel* Background);
     // Disjoint spans of row Y, each already within the surface, at once.
     struct TRowFill {
         int Left;

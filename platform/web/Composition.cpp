@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "Composed.h"
 #include "ControlImpl.h"
 #include "Peer.h"
 #include "Surface.h"
@@ -21,42 +22,17 @@ void TWebPeer::Compose(std::vector<std::uint32_t>& Bits, int Width, int Height)
 void TWebPeer::ComposeInto(std::vector<std::uint32_t>& Bits, int Stride, int X, int Y, int ClipRight, int ClipBottom,
                            int Scale)
 {
-    // About to be seen: a paint held back while the control could not be
-    // seen happens now, once; this composition shows it.
     const std::shared_ptr<bool> Alive = FAlive;
-    TControlImpl& Impl = FControl.Impl();
-    Impl.InPaintEvent = true;
-    Dispatch([this] { FControl.PaintIfPending(); });
-    if (!*Alive)
+    if (!Composed::PaintPending(FControl, Alive))
         return;
-    Impl.InPaintEvent = false;
-    const TSurface* Surface = Impl.Surface;
+    const TSurface* Surface = FControl.Impl().Surface;
     const int DX = X * Scale;
     const int DY = Y * Scale;
     const int Right = std::min(ClipRight, (X + FWidth) * Scale);
     const int Bottom = std::min(ClipBottom, (Y + FHeight) * Scale);
-    const int Left = std::max(DX, 0);
-    const int TopRow = std::max(DY, 0);
-    const auto At = [&](int Row, int Col) { return Bits.data() + static_cast<std::size_t>(Row) * Stride + Col; };
-    if (Surface && Right > Left && Bottom > TopRow) {
-        if (Surface->IsUniform()) {
-            const std::uint32_t Colour = Surface->UniformColor();
-            if (PixelAlpha(Colour) != 0)
-                for (int Row = TopRow; Row < Bottom; ++Row)
-                    for (std::uint32_t *D = At(Row, Left), *E = At(Row, Right); D < E; ++D)
-                        *D = PixelOver(Colour, *D);
-        } else if (Surface->HasPixels()) {
-            const int SW = Surface->DeviceWidth();
-            const int SH = Surface->DeviceHeight();
-            const std::uint32_t* Src = Surface->Bits();
-            for (int Row = TopRow; Row < std::min(Bottom, DY + SH); ++Row) {
-                const std::uint32_t* S = Src + static_cast<std::size_t>(Row - DY) * SW;
-                std::uint32_t* D = At(Row, Left);
-                for (int Col = Left; Col < std::min(Right, DX + SW); ++Col, ++D)
-                    *D = PixelOver(S[Col - DX], *D);
-            }
-        }
-    }
+    if (Surface)
+        Composed::Lay(*Surface, Composed::TTarget{Bits.data(), Stride, 0, 0}, DX, DY, std::max(DX, 0), std::max(DY, 0),
+                      Right, Bottom);
     // Children are cut to their parent. A copy: a paint may add or remove
     // controls.
     const std::vector<TWebPeer*> Children = FChildren;

@@ -40,12 +40,8 @@ TWebPeer::TWebPeer(TControl& Control) : FControl(Control) { AllPeers().push_back
 TWebPeer::~TWebPeer()
 {
     *FAlive = false;
-    for (TWebPeer* Peer : AllPeers()) {
-        if (Peer->FPressed == this)
-            Peer->FPressed = nullptr;
-        if (Peer->FHover == this)
-            Peer->FHover = nullptr;
-    }
+    for (TWebPeer* Peer : AllPeers())
+        Peer->FPointer.Forget(this);
     if (ActiveWindow == this)
         ActiveWindow = nullptr;
     std::erase(AllPeers(), this);

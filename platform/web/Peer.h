@@ -10,6 +10,7 @@
 
 #include "Backend.h"
 #include "Controls.h"
+#include "PointerRouting.h"
 
 class TWebPeer final : public TControlPeer {
 public:
@@ -70,8 +71,17 @@ public:
     // before its shape cuts it (Composition.cpp).
     void Compose(std::vector<std::uint32_t>& Bits, int Width, int Height);
     // The topmost shown control under (X, Y), and the point in its own
-    // coordinates (Routing.cpp).
-    TWebPeer* ControlAt(int X, int Y, int& LocalX, int& LocalY);
+    // coordinates.
+    TWebPeer* ControlAt(int X, int Y, int& LocalX, int& LocalY)
+    {
+        return PointerRouting::ControlAt(*this, X, Y, LocalX, LocalY);
+    }
+    // What the pointer's routing reads (PointerRouting.h).
+    const std::vector<TWebPeer*>& Children() const { return FChildren; }
+    bool Shown() const { return FVisible; }
+    bool Enabled() const { return FEnabled; }
+    // In its parent's logical pixels.
+    TRect Bounds() const { return Rect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
     // The page's input for this window (Routing.cpp).
     void Pointer(int Kind, int X, int Y, int Button, unsigned Shift, int PageX, int PageY);
     void PointerLeft();
@@ -85,7 +95,6 @@ private:
     void Place();
     void ComposeInto(std::vector<std::uint32_t>& Bits, int Stride, int X, int Y, int ClipRight, int ClipBottom,
                      int Scale);
-    void Hover(TWebPeer* Target);
     bool IsCaption(int PageX, int PageY);
 
     TControl& FControl;
@@ -107,11 +116,9 @@ private:
     // The pixels handed to the page last, kept for the next frame.
     std::vector<std::uint32_t> FBits;
     std::vector<std::uint8_t> FRgba;
-    // The press's target, which has the pointer until the release; the
+    // The press's target, which has the pointer until the release, and the
     // control the pointer is over; a drag of the window by its title strip.
-    TWebPeer* FPressed = nullptr;
-    bool FLeftPressed = false;
-    TWebPeer* FHover = nullptr;
+    TPointerState<TWebPeer> FPointer;
     bool FDragging = false;
     int FDragX = 0;
     int FDragY = 0;

@@ -1,11 +1,9 @@
-// Input in the browser: the pointer handed to the topmost control under it
-// (with the capture from the press), the controls it enters and leaves, a
-// press on the title strip that drags the window, and the page's keys with
+// Input in the browser: the pointer routed to the window's controls as every
+// composing backend routes it (PointerRouting.h), within the window's shape;
+// a press on the title strip that drags the window; and the page's keys with
 // the characters they type.
-#include <algorithm>
 #include <memory>
-#include <utility>
-#include <vector>
+#include <string>
 
 #include "ControlImpl.h"
 #include "Forms.h"
@@ -13,32 +11,6 @@
 #include "Web.h"
 
 namespace {
-
-TMouseButton ToButton(int Button)
-{
-    switch (Button) {
-    case 1: return TMouseButton::mbRight;
-    case 2: return TMouseButton::mbMiddle;
-    default: return TMouseButton::mbLeft;
-    }
-}
-
-// Where (X, Y) of the window lies in Target, walking up from it.
-void ToLocal(TWebPeer* Target, int& X, int& Y)
-{
-    for (const TControl* C = &Target->Control(); C && C->Parent(); C = C->Parent()) {
-        X -= C->Left();
-        Y -= C->Top();
-    }
-}
-
-std::vector<TWebPeer*> Chain(TWebPeer* Peer)
-{
-    std::vector<TWebPeer*> Result;
-    for (TControl* C = Peer ? &Peer->Control() : nullptr; C; C = C->Parent())
-        Result.push_back(static_cast<TWebPeer*>(C->Impl().Peer.get()));
-    return Result;
-}
 
 // The pointer as a hit test sees it: the place of the press being asked
 // about, in the page.
@@ -55,46 +27,6 @@ bool BackendCursorPos(TPoint& Point)
     }
     galdrix_pointer(&Point.X, &Point.Y);
     return true;
-}
-
-TWebPeer* TWebPeer::ControlAt(int X, int Y, int& LocalX, int& LocalY)
-{
-    for (std::size_t I = FChildren.size(); I-- > 0;) {
-        TWebPeer* Child = FChildren[I];
-        if (Child->FVisible && X >= Child->FLeft && Y >= Child->FTop && X < Child->FLeft + Child->FWidth &&
-            Y < Child->FTop + Child->FHeight)
-            return Child->ControlAt(X - Child->FLeft, Y - Child->FTop, LocalX, LocalY);
-    }
-    LocalX = X;
-    LocalY = Y;
-    return this;
-}
-
-void TWebPeer::Hover(TWebPeer* Target)
-{
-    if (Target == FHover)
-        return;
-    const std::vector<TWebPeer*> Old = Chain(FHover);
-    const std::vector<TWebPeer*> New = Chain(Target);
-    FHover = Target;
-    // Left from the innermost out, entered from the outermost in.
-    for (TWebPeer* P : Old) {
-        if (std::find(New.begin(), New.end(), P) == New.end()) {
-            const std::shared_ptr<bool> Alive = P->FAlive;
-            Dispatch([P] { P->FControl.CMMouseLeave(); });
-            if (!*Alive)
-                return;
-        }
-    }
-    for (std::size_t I = New.size(); I-- > 0;) {
-        TWebPeer* P = New[I];
-        if (std::find(Old.begin(), Old.end(), P) == Old.end()) {
-            const std::shared_ptr<bool> Alive = P->FAlive;
-            Dispatch([P] { P->FControl.CMMouseEnter(); });
-            if (!*Alive)
-                return;
-        }
-    }
 }
 
 bool TWebPeer::IsCaption(int PageX, int PageY)
@@ -134,11 +66,11 @@ void TWebPeer::Pointer(int Kind, int X, int Y, int Button, unsigned Shift, int P
         FShape.size() != static_cast<std::size_t>(FWidth) * FHeight ||
         (X >= 0 && Y >= 0 && X < FWidth && Y < FHeight && FShape[static_cast<std::size_t>(Y) * FWidth + X]);
     switch (Kind) {
-    case Web::PointerDown: {
-        if (!FPressed && !InShape)
+    case Web::PointerDown:
+        if (!FPointer.Pressed && !InShape)
             return;
         Activate();
-        if (!FPressed && Button == 0 && IsCaption(PageX, PageY)) {
+        if (!FPointer.Pressed && Button == 0 && IsCaption(PageX, PageY)) {
             if (!*Alive)
                 return;
             FDragging = true;
@@ -148,74 +80,23 @@ void TWebPeer::Pointer(int Kind, int X, int Y, int Button, unsigned Shift, int P
             FDragTop = FTop;
             return;
         }
-        int CX = X;
-        int CY = Y;
-        TWebPeer* Target = FPressed;
-        if (Target)
-            ToLocal(Target, CX, CY);
-        else
-            Target = ControlAt(X, Y, CX, CY);
-        if (!Target->FEnabled)
-            return;
-        FPressed = Target;
-        if (Button == 0)
-            FLeftPressed = true;
-        Dispatch([&] { Target->FControl.MouseDown(ToButton(Button), Shift, CX, CY); });
+        PointerRouting::Down(*this, FPointer, X, Y, Button, Shift);
         break;
-    }
-    case Web::PointerUp: {
-        TWebPeer* Target = FPressed;
-        if (!Target)
-            return;
-        int CX = X;
-        int CY = Y;
-        ToLocal(Target, CX, CY);
-        const bool WasLeft = std::exchange(FLeftPressed, FLeftPressed && Button != 0) && Button == 0;
-        const bool AllUp = !(Shift & (ssLeft | ssRight | ssMiddle));
-        if (AllUp)
-            FPressed = nullptr;
-        const std::shared_ptr<bool> TargetAlive = Target->FAlive;
-        Dispatch([&] { Target->FControl.MouseUp(ToButton(Button), Shift, CX, CY); });
-        if (*TargetAlive && WasLeft && CX >= 0 && CY >= 0 && CX < Target->FWidth && CY < Target->FHeight &&
-            Target->FControl.Enabled())
-            Dispatch([&] { Target->FControl.Click(); });
-        if (*Alive && AllUp && InShape) {
-            int HX = 0;
-            int HY = 0;
-            Hover(ControlAt(X, Y, HX, HY));
-        }
-        break;
-    }
-    case Web::PointerMove: {
-        TWebPeer* Target = FPressed;
-        int CX = X;
-        int CY = Y;
-        if (Target) {
-            ToLocal(Target, CX, CY);
-        } else {
-            Target = InShape ? ControlAt(X, Y, CX, CY) : nullptr;
-            Hover(Target);
-            if (!*Alive || !Target || FHover != Target)
-                return;
-        }
-        if (Target->FEnabled)
-            Dispatch([&] { Target->FControl.MouseMove(Shift, CX, CY); });
-        break;
-    }
+    case Web::PointerUp: PointerRouting::Up(*this, FPointer, X, Y, Button, Shift, InShape); break;
+    case Web::PointerMove: PointerRouting::Move(*this, FPointer, X, Y, Shift, InShape); break;
     default: break;
     }
 }
 
 void TWebPeer::PointerLeft()
 {
-    if (!FPressed)
-        Hover(nullptr);
+    if (!FPointer.Pressed)
+        PointerRouting::Hover(FPointer, static_cast<TWebPeer*>(nullptr));
 }
 
 void TWebPeer::CaptureLost()
 {
-    FPressed = nullptr;
-    FLeftPressed = false;
+    FPointer.Release();
     FDragging = false;
 }
 

@@ -45,15 +45,6 @@ int SizeOf(const TFont& Font, int Scale)
     return std::max(1, Pixels) * Scale;
 }
 
-// Premultiplied Colour at Coverage / 255 of its strength.
-std::uint32_t Fraction(std::uint32_t Colour, std::uint32_t Coverage)
-{
-    std::uint32_t Result = 0;
-    for (int Shift = 0; Shift < 32; Shift += 8)
-        Result |= ((((Colour >> Shift) & 0xFF) * Coverage + 127) / 255) << Shift;
-    return Result;
-}
-
 void Measure(const TFont& Font, const std::string& Text, int Scale, int& Width, int& Height)
 {
     galdrix_text_measure(FaceOf(Font), SizeOf(Font, Scale), Font.Bold(), Text.c_str(), &Width, &Height);
@@ -106,18 +97,5 @@ void BackendDrawText(TSurface& Surface, int X, int Y, const TFont& Font, const s
         return;
     }
     galdrix_text_draw(FaceOf(Font), SizeOf(Font, Scale), Font.Bold(), Text.c_str(), W, H, Coverage.data());
-    const int DW = Surface.DeviceWidth();
-    const int DH = Surface.DeviceHeight();
-    const int X0 = X * Scale;
-    const int Y0 = Y * Scale;
-    TPixel* Bits = Surface.Bits();
-    for (int Row = std::max(0, -Y0); Row < H && Y0 + Row < DH; ++Row) {
-        for (int Col = std::max(0, -X0); Col < W && X0 + Col < DW; ++Col) {
-            TPixel& Dst = Bits[static_cast<std::size_t>(Y0 + Row) * DW + X0 + Col];
-            if (Background)
-                Dst = *Background;
-            if (const std::uint32_t C = Coverage[static_cast<std::size_t>(Row) * W + Col])
-                Dst = PixelOver(Fraction(Color, C), Dst);
-        }
-    }
+    Surface.PutCoverage(X * Scale, Y * Scale, Coverage.data(), W, H, Color, Background);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Composed.h"
 #include "ControlImpl.h"
 #include "Peer.h"
 #include "Surface.h"
@@ -40,19 +41,6 @@ struct TWin32Peer::TGrid {
     std::vector<int> Rows;
 };
 
-// The part of the window's pixels being drawn: Area, held in Bits a row
-// of Stride pixels at a time.
-struct TWin32Peer::TTarget {
-    std::uint32_t* Bits;
-    int Stride;
-    Sys::TArea Area;
-    // Where window pixel (Col, Row) of Area is kept.
-    std::uint32_t* At(int Row, int Col) const
-    {
-        return Bits + static_cast<std::size_t>(Row - Area.Top) * Stride + (Col - Area.Left);
-    }
-};
-
 void TWin32Peer::Compose(std::uint32_t* Bits, int Width, int Height, int Dpi)
 {
     ComposeArea(Bits, Width, Sys::TArea{0, 0, Width, Height}, Width, Height, Dpi);
@@ -62,52 +50,28 @@ void TWin32Peer::ComposeArea(std::uint32_t* Bits, int Stride, const Sys::TArea& 
 {
     for (int Row = 0; Row < Area.Bottom - Area.Top; ++Row)
         std::fill_n(Bits + static_cast<std::size_t>(Row) * Stride, Area.Right - Area.Left, 0xFF000000u);
-    ComposeInto(TTarget{Bits, Stride, Area}, 0, 0, Width, Height, TGrid(Width, Height, Dpi));
+    ComposeInto(Composed::TTarget{Bits, Stride, Area.Left, Area.Top}, Area, 0, 0, Width, Height,
+                TGrid(Width, Height, Dpi));
 }
 
 // (X, Y): the control's place in the window, logical pixels; the clip in the
-// window's own.
-void TWin32Peer::ComposeInto(const TTarget& Target, int X, int Y, int ClipRight, int ClipBottom, const TGrid& Grid)
+// window's own; Area: the part of the window that Target keeps.
+void TWin32Peer::ComposeInto(const Composed::TTarget& Target, const Sys::TArea& Area, int X, int Y, int ClipRight,
+                             int ClipBottom, const TGrid& Grid)
 {
-    // About to be seen: a paint held back while the control could not be
-    // seen happens now, once; this composition shows it.
     const std::shared_ptr<bool> Alive = FAlive;
-    TControlImpl& Impl = FControl.Impl();
-    Impl.InPaintEvent = true;
-    Dispatch([this] { FControl.PaintIfPending(); });
-    if (!*Alive)
+    if (!Composed::PaintPending(FControl, Alive))
         return;
-    Impl.InPaintEvent = false;
-    const TSurface* Surface = Impl.Surface;
+    const TSurface* Surface = FControl.Impl().Surface;
     const int DX = Grid.Device(X);
     const int DY = Grid.Device(Y);
-    const int Right = std::min({ClipRight, Target.Area.Right, Grid.Device(X + FWidth)});
-    const int Bottom = std::min({ClipBottom, Target.Area.Bottom, Grid.Device(Y + FHeight)});
-    const int Left = std::max(DX, Target.Area.Left);
-    const int TopRow = std::max(DY, Target.Area.Top);
+    const int Right = std::min({ClipRight, Area.Right, Grid.Device(X + FWidth)});
+    const int Bottom = std::min({ClipBottom, Area.Bottom, Grid.Device(Y + FHeight)});
+    const int Left = std::max(DX, Area.Left);
+    const int TopRow = std::max(DY, Area.Top);
     if (Surface && Right > Left && Bottom > TopRow) {
-        if (Surface->IsUniform()) {
-            const std::uint32_t Colour = Surface->UniformColor();
-            if (PixelAlpha(Colour) == 255) {
-                for (int Row = TopRow; Row < Bottom; ++Row)
-                    std::fill(Target.At(Row, Left), Target.At(Row, Right), Colour);
-            } else if (PixelAlpha(Colour) != 0) {
-                for (int Row = TopRow; Row < Bottom; ++Row) {
-                    std::uint32_t* D = Target.At(Row, Left);
-                    for (int Col = Left; Col < Right; ++Col, ++D)
-                        *D = PixelOver(Colour, *D);
-                }
-            }
-        } else if (Surface->HasPixels() && Grid.Direct) {
-            const int SW = Surface->DeviceWidth();
-            const int SH = Surface->DeviceHeight();
-            const std::uint32_t* Src = Surface->Bits();
-            for (int Row = TopRow; Row < std::min(Bottom, DY + SH); ++Row) {
-                const std::uint32_t* S = Src + static_cast<std::size_t>(Row - DY) * SW;
-                std::uint32_t* D = Target.At(Row, Left);
-                for (int Col = Left; Col < std::min(Right, DX + SW); ++Col, ++D)
-                    *D = PixelOver(S[Col - DX], *D);
-            }
+        if (Surface->IsUniform() || Grid.Direct) {
+            Composed::Lay(*Surface, Target, DX, DY, Left, TopRow, Right, Bottom);
         } else if (Surface->HasPixels()) {
             const int SW = Surface->DeviceWidth();
             const int SH = Surface->DeviceHeight();
@@ -144,7 +108,7 @@ void TWin32Peer::ComposeInto(const TTarget& Target, int X, int Y, int ClipRight,
             return;
         if (std::find(FChildren.begin(), FChildren.end(), Child) == FChildren.end() || !Child->FVisible)
             continue;
-        Child->ComposeInto(Target, X + Child->FLeft, Y + Child->FTop, Right, Bottom, Grid);
+        Child->ComposeInto(Target, Area, X + Child->FLeft, Y + Child->FTop, Right, Bottom, Grid);
     }
 }
 

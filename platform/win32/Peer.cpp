@@ -57,12 +57,8 @@ TWin32Peer::~TWin32Peer()
 {
     *FAlive = false;
     THitTest::Gone(*this);
-    for (TWin32Peer* Peer : AllPeers()) {
-        if (Peer->FPressed == this)
-            Peer->FPressed = nullptr;
-        if (Peer->FHover == this)
-            Peer->FHover = nullptr;
-    }
+    for (TWin32Peer* Peer : AllPeers())
+        Peer->FPointer.Forget(this);
     std::erase(AllPeers(), this);
     std::erase(AllWindows(), this);
     if (FParent)

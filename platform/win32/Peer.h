@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "Backend.h"
+#include "Composed.h"
 #include "Controls.h"
+#include "PointerRouting.h"
 #include "Sys.h"
 
 class TWin32Peer final : public TControlPeer, private Sys::TWindowSink {
@@ -76,7 +78,16 @@ public:
     void ComposeArea(std::uint32_t* Bits, int Stride, const Sys::TArea& Area, int Width, int Height, int Dpi);
     // The topmost shown control under (X, Y) of this peer, and the point in
     // its own coordinates (logical pixels).
-    TWin32Peer* ControlAt(int X, int Y, int& LocalX, int& LocalY);
+    TWin32Peer* ControlAt(int X, int Y, int& LocalX, int& LocalY)
+    {
+        return PointerRouting::ControlAt(*this, X, Y, LocalX, LocalY);
+    }
+    // What the pointer's routing reads (PointerRouting.h).
+    const std::vector<TWin32Peer*>& Children() const { return FChildren; }
+    bool Shown() const { return FVisible; }
+    bool Enabled() const { return FEnabled; }
+    // In its parent's logical pixels.
+    TRect Bounds() const { return Rect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
 
 private:
     // Sys::TWindowSink
@@ -100,9 +111,8 @@ private:
     TWin32Peer* Top();
     void ReachOfChildren(int X, int Y, int& Left, int& Upper) const;
     struct TGrid;
-    struct TTarget;
-    void ComposeInto(const TTarget& Target, int X, int Y, int ClipRight, int ClipBottom, const TGrid& Grid);
-    void Hover(TWin32Peer* Target);
+    void ComposeInto(const Composed::TTarget& Target, const Sys::TArea& Area, int X, int Y, int ClipRight,
+                     int ClipBottom, const TGrid& Grid);
     Sys::TWindowStyle Style() const;
     void ApplyStyle();
 
@@ -130,7 +140,5 @@ private:
     Sys::Handle FShape = nullptr;
     // The control a press went to, which has the pointer until the release,
     // and the one the pointer is over.
-    TWin32Peer* FPressed = nullptr;
-    bool FLeftPressed = false;
-    TWin32Peer* FHover = nullptr;
+    TPointerState<TWin32Peer> FPointer;
 };

@@ -23,15 +23,6 @@ Sys::TFace FaceOf(const TFont& Font, int Scale)
     return Face;
 }
 
-// Premultiplied Colour at Coverage / 255 of its strength.
-std::uint32_t Fraction(std::uint32_t Colour, std::uint32_t Coverage)
-{
-    std::uint32_t Result = 0;
-    for (int Shift = 0; Shift < 32; Shift += 8)
-        Result |= ((((Colour >> Shift) & 0xFF) * Coverage + 127) / 255) << Shift;
-    return Result;
-}
-
 // A window shows the surfaces' pixels nearest its own at any density from
 // 96 dpi up to their scale: of any Scale rows of a surface one at least
 // stays on screen, and of any Scale columns, so a block of Scale x Scale
@@ -137,18 +128,5 @@ void BackendDrawText(TSurface& Surface, int X, int Y, const TFont& Font, const s
     int H = 0;
     Sys::TextCoverage(FaceOf(Font, Scale), Text, Coverage, W, H);
     Coverage = Thickened(std::move(Coverage), W, H, Scale);
-    const int DW = Surface.DeviceWidth();
-    const int DH = Surface.DeviceHeight();
-    const int X0 = X * Scale;
-    const int Y0 = Y * Scale;
-    TPixel* Bits = Surface.Bits();
-    for (int Row = std::max(0, -Y0); Row < H && Y0 + Row < DH; ++Row) {
-        for (int Col = std::max(0, -X0); Col < W && X0 + Col < DW; ++Col) {
-            TPixel& Dst = Bits[static_cast<std::size_t>(Y0 + Row) * DW + X0 + Col];
-            if (Background)
-                Dst = *Background;
-            if (const std::uint32_t C = Coverage[static_cast<std::size_t>(Row) * W + Col])
-                Dst = PixelOver(Fraction(Color, C), Dst);
-        }
-    }
+    Surface.PutCoverage(X * Scale, Y * Scale, Coverage.data(), W, H, Color, Background);
 }
