@@ -1,10 +1,10 @@
 #pragma once
 // What the portable toolkit asks of a window system: the one interface
-// between this folder and a backend (qt/ on Linux, win32/ on Windows), in
-// both directions: what a backend gives the core, and the few ways a peer may
-// reach into the control it shows. It names no type of any window system, so
-// a backend's sources can include both it and their system's own headers; the
-// game never includes it.
+// between this folder and a backend (qt/ on Linux, win32/ on Windows, web/ in
+// a browser), in both directions: what a backend gives the core, and the few
+// ways a peer may reach into the control it shows. It names no type of any
+// window system, so a backend's sources can include both it and their
+// system's own headers; the game never includes it.
 #include <cstdint>
 #include <functional>
 #include <memory>
