@@ -1,9 +1,9 @@
 # Front door: `make run` starts the game, `make test` runs the whole suite.
 # Both install missing system packages first (scripts/install-deps.sh).
 # build/ is yours: `make build`, `make run` and `make install` use it, with
-# warnings left as warnings. `make test` never touches it: its three builds
-# (plain, sanitizers, clang) live in directories of their own, where warnings
-# are errors.
+# warnings left as warnings. `make test` never touches it: its builds (plain,
+# sanitizers, clang, Windows, browser) live in directories of their own, where
+# warnings are errors.
 BUILD      ?= build
 BUILD_TEST ?= build-test
 BUILD_SAN  ?= build-san
@@ -103,8 +103,8 @@ autopkgtest:
 # same suite again under ASan + UBSan, then a compile-only Release build with
 # clang: a warning that only the optimiser or
 # the other compiler sees is caught here; then the Windows build under Wine and
-# the browser build under node and in headless chromium. Warnings are errors in all three,
-# and only here: users' and packagers' builds leave them warnings.
+# the browser build under node and in headless chromium. Warnings are errors in
+# every one of these builds, and only here: users' and packagers' builds leave them warnings.
 .PHONY: test-clang test-windows windows test-web
 test: test-fast lint test-san test-clang test-windows test-web
 

@@ -2,7 +2,8 @@
 # The Windows downloads from a built galdrix.exe and galdrix.com: the zip
 # (the programs without their symbol tables, LICENSE and a short plain-text
 # README, with Windows line ends) and the installer, whose icon is the
-# game's. The build's own programs keep their symbols. Every file is dated
+# game's. A Release build links its programs stripped already; STRIP makes
+# sure of it for any other. Every file is dated
 # at the release, as the Debian package's are: SOURCE_DATE_EPOCH when set,
 # else the last commit's time.
 #   package.sh EXE COM ICON VERSION SOURCE-DIR OUT-DIR STRIP
