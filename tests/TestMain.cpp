@@ -2,6 +2,8 @@
 // offscreen platform, so no display is needed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Forms.h"
 #include "Version.h"
 
@@ -12,5 +14,8 @@ int main(int argc, char** argv)
     Application->SetTitle("Galdrix " GALDRIX_VERSION);
     const int Result = RUN_ALL_TESTS();
     Application->DestroyForms();
-    return Result;
+    // The verdict is handed to exit itself: in the browser, once a test has
+    // made the program wait, main runs on a stack the page resumed, and what
+    // it returns reaches no one.
+    std::exit(Result);
 }

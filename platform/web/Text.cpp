@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Text.h"
+
 #include "Backend.h"
 #include "Graphics.h"
 #include "Surface.h"
@@ -52,11 +54,13 @@ void Measure(const TFont& Font, const std::string& Text, int Scale, int& Width, 
 
 }  // namespace
 
+int Web::DeviceScaleFor(double Ratio) { return std::max(1, static_cast<int>(std::ceil(Ratio - 0.01))); }
+
 // Fixed at the first call: the surfaces keep it, and the browser scales a
 // canvas drawn at a whole ratio to a fractional one.
 int BackendDeviceScale()
 {
-    static const int Scale = std::max(1, static_cast<int>(std::ceil(galdrix_device_ratio() - 0.01)));
+    static const int Scale = Web::DeviceScaleFor(galdrix_device_ratio());
     return Scale;
 }
 

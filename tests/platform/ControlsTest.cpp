@@ -217,9 +217,13 @@ TEST(Controls, LabelSizesToItsTextAndFollowsItsParentsFont)
 
 // Where a caption's ink lands at 1x, pixel for pixel: the score labels' face
 // on black. '#' is the font colour, '+' a blend of it with the background,
-// '.' the background. A text one pixel off shows as a shifted picture.
+// '.' the background. A text one pixel off shows as a shifted picture. The
+// glyphs are those of the Linux build's faces: only a desktop with them
+// draws this picture.
 TEST(Controls, LabelTextLandsOnItsExactPixels)
 {
+    if (const std::string Why = GlyphsDifferBecause(); !Why.empty())
+        GTEST_SKIP() << "the glyphs are not the Linux build's: " << Why;
     TPanel Panel(nullptr);
     TLabel Label(nullptr);
     Label.SetParent(&Panel);
@@ -288,10 +292,15 @@ TEST(Dispatch, AnEscapingExceptionIsHandledAndReported)
 {
     std::string Seen;
     SetExceptionHook([&](const std::string& Message) { Seen = Message; });
-    TPanel Panel(nullptr);
-    Panel.SetBounds(0, 0, 20, 20);
-    Panel.OnClick = [](TObject*) { throw std::runtime_error("boom"); };
-    SendClick(Panel, 5, 5);
+    // A click reaches only what the player can see.
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 40, 40);
+    auto* Panel = new TPanel(&Form);
+    Panel->SetParent(&Form);
+    Panel->SetBounds(0, 0, 20, 20);
+    Panel->OnClick = [](TObject*) { throw std::runtime_error("boom"); };
+    Form.Show();
+    SendClick(*Panel, 5, 5);
     EXPECT_EQ(Seen, "boom");
     SetExceptionHook(nullptr);
 }
@@ -310,6 +319,8 @@ TEST(Forms, ClicksMouseCaptureAndTypedKeysReachTheirHandlers)
     };
     Box->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { Log.push_back("up"); };
     Box->OnClick = [&](TObject*) { Log.push_back("click"); };
+    // Input reaches a window the player can see.
+    Form.Show();
     SendClick(*Box, 3, 4);
     SendMousePress(*Box, TMouseButton::mbLeft, 1, 1);
     SendMouseRelease(*Box, TMouseButton::mbLeft, 50, 50);  // released outside: no click

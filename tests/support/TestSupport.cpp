@@ -221,3 +221,5 @@ void CloseActiveModal()
     else if (Modal)
         Modal->close();
 }
+
+std::string GlyphsDifferBecause() { return {}; }

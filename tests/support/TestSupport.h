@@ -77,3 +77,7 @@ private:
 // Delivers events until Condition holds or TimeoutMs passes; the result tells
 // which happened.
 bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs);
+// Why a text's pixels here are not the glyphs of the Linux build's font
+// table, for the tests that pin those glyphs pixel for pixel; empty where
+// they are.
+std::string GlyphsDifferBecause();

@@ -51,7 +51,18 @@ std::string MatrixBits(const TPieceMatrix& M, int Size)
 
 }  // namespace
 
-using PlayTest = WindowTest;
+// Keys reach a window the player can see: the game is played shown, as the
+// program shows it.
+class PlayTest : public WindowTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        WindowTest::SetUpTestSuite();
+        Form1->Show();
+    }
+
+    static void TearDownTestSuite() { Form1->Hide(); }
+};
 
 TEST_F(PlayTest, StartResetsEverythingAndRunsTheTimer)
 {

@@ -1,6 +1,6 @@
 // The page's side of the tests' support (TestSupport.cpp), linked into the
 // tests alone: an event queued as a listener queues it, the pointer placed,
-// the box read.
+// the box read, the queue's waiting events counted.
 mergeInto(LibraryManager.library, {
   galdrix_test_push__deps: ['$Page'],
   galdrix_test_push: function(event) {
@@ -8,6 +8,11 @@ mergeInto(LibraryManager.library, {
   },
   galdrix_test_pointer__deps: ['$Page'],
   galdrix_test_pointer: function(x, y) { Page.pointer = [x, y]; },
+  // Events of a kind that wait in the queue, not yet taken by the program.
+  galdrix_test_queued__deps: ['$Page'],
+  galdrix_test_queued: function(kind) {
+    return Page.queue.filter(function(e) { return e[0] === kind; }).length;
+  },
   galdrix_test_box__deps: ['$Page'],
   galdrix_test_box: function(text, size) {
     if (!Page.box) return 0;

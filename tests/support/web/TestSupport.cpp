@@ -267,3 +267,9 @@ void CloseActiveModal()
         }
     }
 }
+
+std::string GlyphsDifferBecause()
+{
+    return "the browser's canvas draws the text, and under node, which has none, a block of ink a character "
+           "stands in for each glyph";
+}

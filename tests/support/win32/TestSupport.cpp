@@ -233,3 +233,9 @@ void CloseActiveModal()
         }
     }
 }
+
+std::string GlyphsDifferBecause()
+{
+    return "Windows draws the layout's faces itself, with its own rasteriser, where Linux draws the stand-ins of "
+           "its font table";
+}
