@@ -102,8 +102,8 @@ TEST(Composed, EverySurfaceIsLaidToItsLastDeviceColumnAndRowAndNoFurther)
     };
     for (const TCase& C : Cases) {
         for (const int Band : {0, 2}) {
-            SCOPED_TRACE(std::string(C.Name) + " at scale " + std::to_string(C.Scale) +
-                         (Band ? ", into a band of the window" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << C.Name << " at scale " << C.Scale << (Band ? ", into a band of the window" : ""));
             const std::vector<std::string> Wrong = Mislaid(C, Band, Band);
             EXPECT_TRUE(Wrong.empty()) << Wrong.size() << " device pixels not as laid, the first at " << Wrong.front()
                                        << ", the last at " << Wrong.back();

@@ -56,7 +56,7 @@ TEST(PointerRouting, APointGoesToTheControlItLiesInAndAnEdgeEndsOne)
         {9, 4, "the window", 9, 4},
     };
     for (const auto& C : Cases) {
-        SCOPED_TRACE("(" + std::to_string(C.X) + ", " + std::to_string(C.Y) + ")");
+        SCOPED_TRACE(testing::Message() << "(" << C.X << ", " << C.Y << ")");
         int LocalX = -1;
         int LocalY = -1;
         const TTestPeer* Found = PointerRouting::ControlAt(Window, C.X, C.Y, LocalX, LocalY);
