@@ -220,5 +220,13 @@ int OpenStandardStreams();
 // prompt comes back and gets its status. 1 with a line on standard error
 // when it cannot be started.
 int RunGameFromConsole();
+// What the console program at Companion, started with CommandLine, starts:
+// the program beside it, with a command line of that program's name, quoted,
+// and the arguments as they were typed.
+struct TGameStart {
+    std::wstring Program;
+    std::wstring CommandLine;
+};
+TGameStart GameStart(const std::wstring& Companion, const std::wstring& CommandLine);
 
 }  // namespace Sys

@@ -328,8 +328,14 @@ TEST(Forms, ClicksMouseCaptureAndTypedKeysReachTheirHandlers)
     SendMouseRelease(*Box, TMouseButton::mbLeft, 19, 19);  // dragged off and back inside: a click
     SendMousePress(*Box, TMouseButton::mbRight, 2, 2);
     SendMouseRelease(*Box, TMouseButton::mbRight, 2, 2);  // only the left button clicks
+    // Its right column and bottom row are its last: the edges beyond are not.
+    SendMousePress(*Box, TMouseButton::mbLeft, 4, 4);
+    SendMouseRelease(*Box, TMouseButton::mbLeft, 20, 4);
+    SendMousePress(*Box, TMouseButton::mbLeft, 4, 4);
+    SendMouseRelease(*Box, TMouseButton::mbLeft, 4, 20);
     EXPECT_EQ(Log, (std::vector<std::string>{"down 0 3,4", "up", "click", "down 0 1,1", "up", "down 0 5,6", "up",
-                                             "click", "down 1 2,2", "up"}));
+                                             "click", "down 1 2,2", "up", "down 0 4,4", "up", "down 0 4,4", "up"}))
+        << "a release on the right or bottom edge, outside the control, is no click";
 
     std::string Typed;
     Form.SetKeyPreview(true);

@@ -3,7 +3,7 @@
 // composition of windowless controls and the parts of a window drawn anew,
 // the centred place on the monitor, the hit test counted from the client
 // area, a window on monitors of other densities, pixels that cannot be had,
-// and the faces the text is drawn in and its strokes.
+// and the faces the text is drawn in, its strokes and its measured width.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -585,9 +585,9 @@ TEST(Win32DibDeathTest, PixelsThatCannotBeHadEndTheProgramWithOneLine)
         testing::ExitedWithCode(1), testing::Eq(std::string("galdrix: not enough memory for a 80 × 60 window\n")));
 }
 
-// The ink of Text in Face: its rows, its right end, and the mean width of
-// its strokes across the rows of the lowest quarter but one (an "H": the
-// two stems).
+// The ink of Text in Face, the pixels it covers at least Least of 255: its
+// rows, its right end, and the mean width of its strokes across the rows of
+// the lowest quarter but one (an "H": the two stems).
 struct TInk {
     int Top = -1;
     int Bottom = -1;
@@ -596,7 +596,7 @@ struct TInk {
     double Strokes = 0;
 };
 
-TInk InkOf(const Sys::TFace& Face, const std::string& Text)
+TInk InkOf(const Sys::TFace& Face, const std::string& Text, int Least = 128)
 {
     std::vector<std::uint8_t> Coverage;
     TInk Ink;
@@ -605,7 +605,7 @@ TInk InkOf(const Sys::TFace& Face, const std::string& Text)
     const auto At = [&](int X, int Y) { return Coverage[static_cast<std::size_t>(Y) * Ink.Width + X]; };
     for (int Y = 0; Y < H; ++Y)
         for (int X = 0; X < Ink.Width; ++X)
-            if (At(X, Y) >= 128) {
+            if (At(X, Y) >= Least) {
                 Ink.Top = Ink.Top < 0 ? Y : Ink.Top;
                 Ink.Bottom = Y;
                 Ink.Right = std::max(Ink.Right, X);
@@ -624,9 +624,9 @@ TInk InkOf(const Sys::TFace& Face, const std::string& Text)
 // the characters' height (the bitmap faces have a few heights of their own,
 // and asked for another gave one of those or their letters unscaled over
 // scaled advances), its stems are a bold face's (an eighth of the height
-// and more: a regular face's are a tenth), and the measured width holds all
-// the ink. Tahoma too, the last face to stand in for the bitmap faces: Wine's
-// says bold and draws the regular strokes, and is overstruck.
+// and more: a regular face's are a tenth). Tahoma too, the last face to
+// stand in for the bitmap faces: Wine's says bold and draws the regular
+// strokes, and is overstruck.
 TEST(Win32Text, EveryStoredFaceIsDrawnAtTheHeightAskedAndBold)
 {
     const struct {
@@ -643,10 +643,34 @@ TEST(Win32Text, EveryStoredFaceIsDrawnAtTheHeightAskedAndBold)
             EXPECT_GE(CapHeight * 100, Asked * 60) << CapHeight;
             EXPECT_LE(CapHeight * 100, Asked * 85) << CapHeight;
             EXPECT_GE(Capital.Strokes / 2, Asked * 0.12) << "stems of " << Capital.Strokes / 2 << " pixels";
-            const TInk Title = InkOf({F.Name, F.Height * Scale, true}, "Galdrix 1 . 0");
-            EXPECT_LT(Title.Right, Title.Width);
         }
     }
+}
+
+// Overstruck, a text's last glyph reaches a pixel past its advance, and the
+// measured width holds that pixel too: drawn with a blank after it, so that
+// nothing of it is cut, the text leaves no ink past its width. The texts end
+// in glyphs whose ink reaches the end of their advance at some heights (the
+// hook of an "f", a "C", an "L"): in Wine's Tahoma, which is overstruck, at
+// every height from 11 to 20 pixels.
+TEST(Win32Text, AnOverstruckTextsWidthHoldsItsLastGlyphsInk)
+{
+    int Reaching = 0;
+    for (int Height = 11; Height <= 20; ++Height) {
+        for (const char* Text : {"Half", "ABC", "HALL"}) {
+            SCOPED_TRACE(testing::Message() << "\"" << Text << "\" in Tahoma at " << Height << " pixels");
+            const Sys::TFace Face{"Tahoma", -Height, true};
+            int Width = 0;
+            int H = 0;
+            Sys::TextSize(Face, Text, Width, H);
+            const TInk Drawn = InkOf(Face, std::string(Text) + " ", 1);
+            EXPECT_LT(Drawn.Right, Width) << "ink at column " << Drawn.Right << ", past the measured width " << Width
+                                          << ": the overstrike's extra pixel is not measured";
+            Reaching += Drawn.Right == Width - 1;
+        }
+    }
+    // Some of them show the extra pixel, else the test would hold without it.
+    EXPECT_GT(Reaching, 0);
 }
 
 // A window shows the surfaces' pixels nearest its own at any density from

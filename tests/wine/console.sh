@@ -4,20 +4,25 @@
 # --version`, a refused option and `galdrix --help` each print before cmd
 # goes on and leave their status in %errorlevel%; the help names only what
 # the Windows build takes; output redirected to a file lands there, output
-# that cannot be written is status 1 with one line, and the companion
-# without galdrix.exe beside it says so. (Wine's cmd waits for GUI programs
-# as well, which Windows' does not from its prompt: here the companion shows
-# that it passes on the streams and the status; that Windows waits for it is
-# Windows' rule for console programs.)
+# that cannot be written is status 1 with one line, the companion started
+# by its quoted path in a folder with a blank passes the arguments on as
+# given, and the companion without galdrix.exe beside it says so. (Wine's
+# cmd waits for GUI programs as well, which Windows' does not from its
+# prompt: here the companion shows that it passes on the streams and the
+# status; that Windows waits for it is Windows' rule for console programs.)
 #   console.sh WINE-RUN PREFIX GALDRIX.EXE GALDRIX.COM VERSION OUT-DIR
 set -uo pipefail
+# Whatever the caller's standard input holds is no one's here: typed into
+# the console by script, it would come before the game's lines.
+exec </dev/null
 wine_run=$1 prefix=$2 exe=$3 com=$4 version=$5 out=$6
 command -v script >/dev/null || { echo "console: script (bsdutils) is not installed"; exit 1; }
 failures=0
 fail() { echo "console: FAIL: $*"; failures=$((failures + 1)); }
-rm -rf "$out" && mkdir -p "$out/bin" "$out/alone"
+rm -rf "$out" && mkdir -p "$out/bin" "$out/alone" "$out/with blank"
 cp "$exe" "$out/bin/galdrix.exe"
 cp "$com" "$out/bin/galdrix.com"
+cp "$exe" "$com" "$out/with blank/"
 cp "$com" "$out/alone/galdrix.com"
 
 # In a console. What Wine's console draws is cleaned to plain lines: its
@@ -57,6 +62,15 @@ written=$(tr -d '\r' <"$out/bin/version.txt" 2>/dev/null)
 status=$?
 [ "$status" = 1 ] && [ "$(tr -d '\r' <"$out/stderr")" = "galdrix: write error: No space left on device" ] ||
   fail "--version >/dev/full: status $status, standard error: $(cat "$out/stderr")"
+
+# Started by its path, quoted for the blank in it, as the installer's
+# shortcuts start it in "C:\Program Files": the arguments reach the game as
+# they were given.
+"$wine_run" "$prefix" "$out/with blank/galdrix.com" --version >"$out/stdout" 2>"$out/stderr"
+status=$?
+[ "$status" = 0 ] && [ "$(tr -d '\r' <"$out/stdout")" = "galdrix $version" ] ||
+  fail "--version to galdrix.com in a folder with a blank, started by its quoted path: status $status," \
+    "standard output: $(cat "$out/stdout"), standard error: $(cat "$out/stderr")"
 
 # The companion alone.
 (cd "$out/alone" && "$wine_run" "$prefix" cmd /c "galdrix --version" >"$out/stdout" 2>"$out/stderr")

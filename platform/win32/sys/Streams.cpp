@@ -65,9 +65,10 @@ std::wstring OwnPath()
 
 }  // namespace
 
-int RunGameFromConsole()
+TGameStart GameStart(const std::wstring& Companion, const std::wstring& CommandLine)
 {
-    std::wstring Program = OwnPath();
+    TGameStart Game{Companion, {}};
+    std::wstring& Program = Game.Program;
     const std::size_t Dot = Program.find_last_of(L'.');
     const std::size_t Slash = Program.find_last_of(L"\\/");
     if (Dot == std::wstring::npos || (Slash != std::wstring::npos && Dot < Slash))
@@ -76,10 +77,17 @@ int RunGameFromConsole()
         Program.replace(Dot, std::wstring::npos, L".exe");
     // The arguments go on as they were typed: the game splits them as it
     // would have.
-    const wchar_t* Arguments = ArgumentsOf(GetCommandLineW());
-    std::wstring Line = L"\"" + Program + L"\"";
+    const wchar_t* Arguments = ArgumentsOf(CommandLine.c_str());
+    Game.CommandLine = L"\"" + Program + L"\"";
     if (*Arguments)
-        Line += std::wstring(L" ") + Arguments;
+        Game.CommandLine += std::wstring(L" ") + Arguments;
+    return Game;
+}
+
+int RunGameFromConsole()
+{
+    TGameStart Game = GameStart(OwnPath(), GetCommandLineW());
+    const std::wstring& Program = Game.Program;
 
     // The game, a GUI program, gets no standard streams unless handed them.
     // Before Windows 8 a console's handle means nothing to a process that is
@@ -95,15 +103,16 @@ int RunGameFromConsole()
         if (Handle && Handle != INVALID_HANDLE_VALUE)
             DuplicateHandle(GetCurrentProcess(), Handle, GetCurrentProcess(), Slots[I], 0, TRUE, DUPLICATE_SAME_ACCESS);
     }
-    PROCESS_INFORMATION Game{};
-    const bool Started = CreateProcessW(Program.c_str(), Line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &Start, &Game) != FALSE;
+    PROCESS_INFORMATION Child{};
+    const bool Started = CreateProcessW(Program.c_str(), Game.CommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &Start, &Child) != FALSE;
     const DWORD Error = GetLastError();
     for (HANDLE* Slot : Slots) {
         if (*Slot)
             CloseHandle(*Slot);
     }
     if (!Started) {
+        const std::size_t Slash = Program.find_last_of(L"\\/");
         const std::size_t Name = Slash == std::wstring::npos ? 0 : Slash + 1;
         std::string Utf8(Program.size() * 3, '\0');
         const int N = WideCharToMultiByte(CP_UTF8, 0, Program.c_str() + Name, static_cast<int>(Program.size() - Name),
@@ -113,11 +122,11 @@ int RunGameFromConsole()
                      static_cast<unsigned long>(Error));
         return 1;
     }
-    CloseHandle(Game.hThread);
-    WaitForSingleObject(Game.hProcess, INFINITE);
+    CloseHandle(Child.hThread);
+    WaitForSingleObject(Child.hProcess, INFINITE);
     DWORD Status = 1;
-    GetExitCodeProcess(Game.hProcess, &Status);
-    CloseHandle(Game.hProcess);
+    GetExitCodeProcess(Child.hProcess, &Status);
+    CloseHandle(Child.hProcess);
     return static_cast<int>(Status);
 }
 
