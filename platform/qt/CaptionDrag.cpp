@@ -1,6 +1,7 @@
 // Dragging a window by its caption (see CaptionDrag.h).
 #include "CaptionDrag.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -81,6 +82,15 @@ private:
 
     qreal Scale() const { return FWindow->windowHandle() ? FWindow->windowHandle()->devicePixelRatio() : 1.0; }
 
+    // A window dragged onto a monitor of another density changes its size
+    // there, which the toolkit's own move follows.
+    static bool EveryScreenAt(qreal S)
+    {
+        const QList<QScreen*> Screens = QGuiApplication::screens();
+        return std::all_of(Screens.begin(), Screens.end(),
+                           [S](const QScreen* Screen) { return Screen->devicePixelRatio() == S; });
+    }
+
     // Logical pixels that are not whole device pixels cannot say every place
     // a window may stand (at twice the density only every other one), and the
     // toolkit's global positions come rounded to them. So there the window
@@ -91,7 +101,7 @@ private:
     {
         auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         const qreal S = Scale();
-        if (!X11 || S == 1.0)
+        if (!X11 || S == 1.0 || !EveryScreenAt(S))
             return false;
         xcb_connection_t* Connection = X11->connection();
         const auto Window = static_cast<xcb_window_t>(FWindow->winId());
