@@ -61,7 +61,8 @@ constexpr Word VK_DIVIDE = 0x6F;
 // neither Ctrl nor Alt held, the digit marked at its place after them. The
 // digits then work by their place on any layout: a French one types symbols
 // on that row unshifted. A key that types a digit stays that digit alone, so
-// no press ever gives two.
+// no press ever gives two. With Ctrl or Alt held (AltGr among them) a key of
+// the row hands no digit at all, whatever it types: those are the desktop's.
 std::string PressedCharacters(const std::string& Typed, int Place, TShiftState Shift);
 
 // What a control is to assistive technology (screen readers, desktop

@@ -46,6 +46,17 @@ VIAddVersionKey /LANG=${LANG_SPANISHINTERNATIONAL} "ProductVersion" "${VERSION}"
 
 Section "Galdrix"
   SetRegView 64
+  ; The outermost folder of the place that is not there yet, if any: the
+  ; uninstaller takes away the folders the installer made, and no other.
+  StrCpy $0 "$INSTDIR"
+  StrCpy $1 ""
+  made_loop:
+    IfFileExists "$0\*.*" made_done
+    StrCpy $1 "$0"
+    ${GetParent} "$0" $0
+    StrCmp $0 "" made_done made_loop
+  made_done:
+  ReadRegStr $2 HKLM "Software\Galdrix" "InstallDir"
   SetOutPath "$INSTDIR"
   File "/oname=galdrix.exe" "${EXE}"
   File "/oname=galdrix.com" "${COM}"
@@ -55,6 +66,14 @@ Section "Galdrix"
   SetShellVarContext all
   CreateShortcut "$SMPROGRAMS\Galdrix.lnk" "$INSTDIR\galdrix.exe"
   WriteRegStr HKLM "Software\Galdrix" "InstallDir" "$INSTDIR"
+  ; Installed again where it stands, the first install's record holds.
+  StrCmp $1 "" 0 made_write
+  StrCmp $2 "$INSTDIR" made_kept
+  DeleteRegValue HKLM "Software\Galdrix" "MadeFolder"
+  Goto made_kept
+  made_write:
+  WriteRegStr HKLM "Software\Galdrix" "MadeFolder" "$1"
+  made_kept:
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Galdrix"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\galdrix.exe"
@@ -79,6 +98,23 @@ Section "Uninstall"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; Then its parents up to the outermost the installer made, each only
+  ; while empty: a folder that holds anything else stays, and so do its
+  ; parents.
+  ReadRegStr $0 HKLM "Software\Galdrix" "MadeFolder"
+  StrLen $2 "$0"
+  StrCpy $3 "$INSTDIR" $2
+  StrCmp $0 "" parents_done
+  StrCmp $3 "$0" 0 parents_done
+  StrCpy $1 "$INSTDIR"
+  parents_loop:
+    StrCmp $1 "$0" parents_done
+    ${GetParent} "$1" $1
+    StrCmp $1 "" parents_done
+    ClearErrors
+    RMDir "$1"
+    IfErrors parents_done parents_loop
+  parents_done:
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   DeleteRegKey HKLM "Software\Galdrix"
 SectionEnd

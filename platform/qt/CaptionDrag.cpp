@@ -1,12 +1,20 @@
 // Dragging a window by its caption (see CaptionDrag.h).
 #include "CaptionDrag.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include "ControlWidget.h"
 #include "Forms.h"
@@ -42,7 +50,10 @@ public:
         if (!Widget)
             return false;
         switch (Event->type()) {
-        case QEvent::MouseButtonPress: return Press(Widget, static_cast<QMouseEvent*>(Event));
+        // The second press of a double click drags as well: a player may
+        // take the strip again at once where the last drag let go.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: return Press(Widget, static_cast<QMouseEvent*>(Event));
         case QEvent::MouseMove: return Move(static_cast<QMouseEvent*>(Event));
         case QEvent::MouseButtonRelease: return Release();
         default: return false;
@@ -65,6 +76,46 @@ private:
             return false;
         FWindow = Widget->window();
         FOffset = Event->globalPosition().toPoint() - FWindow->pos();
+        FNativeOffset = (Event->scenePosition() * Scale()).toPoint();
+        return true;
+    }
+
+    qreal Scale() const { return FWindow->windowHandle() ? FWindow->windowHandle()->devicePixelRatio() : 1.0; }
+
+    // A window dragged onto a monitor of another density changes its size
+    // there, which the toolkit's own move follows.
+    static bool EveryScreenAt(qreal S)
+    {
+        const QList<QScreen*> Screens = QGuiApplication::screens();
+        return std::all_of(Screens.begin(), Screens.end(),
+                           [S](const QScreen* Screen) { return Screen->devicePixelRatio() == S; });
+    }
+
+    // Logical pixels that are not whole device pixels cannot say every place
+    // a window may stand (at twice the density only every other one), and the
+    // toolkit's global positions come rounded to them. So there the window
+    // is placed in the screen's own pixels, at the pointer the display reports
+    // less the press's place in the window (which the toolkit keeps exact):
+    // its frame's corner, as the window manager takes it.
+    bool MoveNatively()
+    {
+        auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        const qreal S = Scale();
+        if (!X11 || S == 1.0 || !EveryScreenAt(S))
+            return false;
+        xcb_connection_t* Connection = X11->connection();
+        const auto Window = static_cast<xcb_window_t>(FWindow->winId());
+        xcb_query_pointer_reply_t* Pointer =
+            xcb_query_pointer_reply(Connection, xcb_query_pointer(Connection, Window), nullptr);
+        if (!Pointer)
+            return false;
+        const QMargins Frame = FWindow->windowHandle()->frameMargins();
+        const QPoint Corner = QPoint(Pointer->root_x, Pointer->root_y) - FNativeOffset -
+                              QPoint(qRound(Frame.left() * S), qRound(Frame.top() * S));
+        std::free(Pointer);
+        const std::uint32_t Values[] = {static_cast<std::uint32_t>(Corner.x()), static_cast<std::uint32_t>(Corner.y())};
+        xcb_configure_window(Connection, Window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, Values);
+        xcb_flush(Connection);
         return true;
     }
 
@@ -86,7 +137,8 @@ private:
             }
         }
         FByHand = true;
-        FWindow->move(Event->globalPosition().toPoint() - FOffset);
+        if (!ByHand || !MoveNatively())
+            FWindow->move(Event->globalPosition().toPoint() - FOffset);
         return true;
     }
 
@@ -101,6 +153,8 @@ private:
 
     QPointer<QWidget> FWindow;
     QPoint FOffset;
+    // The press's place in the window, in device pixels.
+    QPoint FNativeOffset;
     bool FByHand = false;
 };
 

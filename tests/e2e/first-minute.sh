@@ -83,7 +83,13 @@ xdotool key braceleft minus
 x_wait_until "AltGr with the key 4 to do nothing and the key 6 to move the piece right of x $x0" piece_at_x $((x0 + CELL))
 xdotool key apostrophe
 x_wait_until "the French keyboard's key 4 to move the piece back to x $x0" piece_at_x "$x0"
+# On a US keyboard the row types its digits, and with Ctrl or Alt held they
+# are the desktop's all the same: only the 6 after them moves the piece.
 setxkbmap us
+xdotool key alt+4 ctrl+4 6
+x_wait_until "Alt+4 and Ctrl+4 to do nothing and the 6 to move the piece right of x $x0" piece_at_x $((x0 + CELL))
+xdotool key 4
+x_wait_until "the key 4 to move the piece back to x $x0" piece_at_x "$x0"
 import -window root "$out/before-drop.png"
 # The piece stands a few rows down: falling by itself it needs ten ticks of
 # a second to reach the bottom, the keypad's middle key takes it there at once.

@@ -346,7 +346,8 @@ TEST(Forms, ClicksMouseCaptureAndTypedKeysReachTheirHandlers)
 }
 
 // A press hands KeyPress what it types, and a number-row key that types no
-// digit its place's digit as well, once, unless Ctrl or Alt is held.
+// digit its place's digit as well, once; with Ctrl or Alt held a number-row
+// key hands no digit at all, not even one it types.
 TEST(Keys, NumberRowKeysTypeTheirPlacesDigitUnlessTheyTypeADigit)
 {
     struct Case {
@@ -366,6 +367,8 @@ TEST(Keys, NumberRowKeysTypeTheirPlacesDigitUnlessTheyTypeADigit)
         {"^'", 4, 0, "^'4"},  // a dead key's accent comes first: still one digit
         {"", 6, 0, "6"},  // types nothing (a dead key)
         {"", 6, ssCtrl, ""},  // the desktop's
+        {"4", 4, ssAlt, ""},  // US, German: Alt+4 types "4", which is the desktop's too
+        {"6", 6, ssCtrl, ""},
         {"'", 4, ssAlt, "'"},
         {"'", 4, ssCtrl | ssShift, "'"},
         {"{", 4, ssCtrl | ssAlt, "{"},  // AltGr, as Windows and the Qt backend report it

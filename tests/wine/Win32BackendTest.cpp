@@ -143,6 +143,64 @@ TEST(Win32Keys, AModifierCountsWhileHeldNotWhileToggled)
     Form.Hide();
 }
 
+// Wine gives the number row's keys of a layout it cannot match (Czech, the
+// French and Belgian keys that type letters) scan codes of its own, from
+// 0x60 on, and the right virtual key: either one then says which key of the
+// row it is, and no key hands its digit twice.
+TEST(Win32Keys, TheNumberRowIsKnownByItsScanCodeOrElseItsVirtualKey)
+{
+    TKeyLog Log;
+    TKeyForm Form(Log);
+    Form.Show();
+    auto* Peer = static_cast<TWin32Peer*>(Form.Impl().Peer.get());
+    ASSERT_NE(Peer->Window(), nullptr);
+    struct TCase {
+        const char* Name;
+        unsigned Scan;
+        unsigned VirtualKey;
+        std::vector<unsigned> Chars;
+        unsigned Shift;
+        std::string Handed;
+    };
+    const TCase Cases[] = {
+        {"Czech 2 (e caron) under Wine", 0x60, 0x32, {0x11B}, 0, "?2"},
+        {"Czech 4 (c caron) under Wine", 0x62, 0x34, {0x10D}, 0, "?4"},
+        {"Czech 5 (r caron) under Wine", 0x63, 0x35, {0x159}, 0, "?5"},
+        {"Czech 6 (z caron) under Wine", 0x64, 0x36, {0x17E}, 0, "?6"},
+        {"Czech 8 (a acute) under Wine",
+         0x66,
+         0x38,
+         {0xE1},
+         0,
+         "\xe1"
+         "8"},
+        {"French 2 (e acute) under Wine",
+         0x60,
+         0x32,
+         {0xE9},
+         0,
+         "\xe9"
+         "2"},
+        {"Belgian 6 (section) under Wine",
+         0x61,
+         0x36,
+         {0xA7},
+         0,
+         "\xa7"
+         "6"},
+        {"Czech 4 under Wine, shifted: the digit it types", 0x62, 0x34, {'4'}, ssShift, "4"},
+        {"Czech 4 under Wine with Ctrl: the desktop's", 0x62, 0x34, {}, ssCtrl, ""},
+        {"scan code and virtual key disagree: the scan code's place", 0x05, 0x36, {'\''}, 0, "'4"},
+        {"a letter key", 0x10, 'A', {'a'}, 0, "a"},
+    };
+    for (const TCase& C : Cases) {
+        Log = {};
+        TestSys::SendScanKey(Peer->Window(), C.Scan, C.VirtualKey, C.Chars, C.Shift, false);
+        EXPECT_EQ(Log.Chars, C.Handed) << C.Name;
+    }
+    Form.Hide();
+}
+
 // Once a modal window closes, the windows it held off take keys and clicks
 // again at once, whether or not another modal window follows to re-enable
 // them (as the game's end box used to, after the About window).

@@ -120,13 +120,28 @@ x_wait_until "the uninstaller to remove the program's folder" test ! -e "$dir"
 [ ! -e "$link" ] || x_fail "the Start-menu entry is still there"
 if "$wine_run" "$prefix" reg query "$key" >/dev/null 2>&1; then x_fail "the uninstall entry is still there"; fi
 
-# Another folder, as the README says: /D= last, unquoted, spaces and all.
-other="$prefix/drive_c/Juegos de prueba/Galdrix"
-uninstall "$other"
+# Other folders, as the README says: /D= last, unquoted, blanks and all.
+# The uninstaller takes away the folders the installer made, as far up as
+# it made them (the parent of a folder of the player's choice too, in any
+# language's letters), and leaves a parent that was there before.
 # Typed at cmd's prompt: Wine would quote an argument with blanks.
-"$wine_run" "$prefix" cmd /c "$(winpath "$setup") /S /D=C:\Juegos de prueba\Galdrix" ||
-  x_fail "the installer with /D= exited with status $?"
-[ -f "$other/galdrix.exe" ] && [ ! -e "$dir" ] || x_fail "/D= did not install into C:\\Juegos de prueba\\Galdrix"
+install_at() {
+  local place=$1
+  "$wine_run" "$prefix" cmd /c "$(winpath "$setup") /S /D=$place" ||
+    x_fail "the installer with /D=$place exited with status $?"
+  [ -f "$2/galdrix.exe" ] && [ ! -e "$dir" ] || x_fail "/D= did not install into $place"
+}
+existing="$prefix/drive_c/Juegos de prueba"
+other="$existing/Galdrix"
 uninstall "$other"
-rmdir "$prefix/drive_c/Juegos de prueba" 2>/dev/null || true
+mkdir -p "$existing"
+install_at 'C:\Juegos de prueba\Galdrix' "$other"
+uninstall "$other"
+[ -d "$existing" ] || x_fail "the uninstaller removed C:\\Juegos de prueba, which was there before the installer"
+rmdir "$existing"
+chosen="$prefix/drive_c/Juegos ñandú"
+rm -rf "$chosen"
+LANG=C.UTF-8 install_at 'C:\Juegos ñandú\Galdrix Año' "$chosen/Galdrix Año"
+LANG=C.UTF-8 uninstall "$chosen/Galdrix Año"
+[ ! -e "$chosen" ] || x_fail "the uninstaller left C:\\Juegos ñandú, which the installer made: $(ls -A "$chosen" | tr '\n' ' ')"
 echo "installer: 1 passed, 0 failed"

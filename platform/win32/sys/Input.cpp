@@ -41,6 +41,24 @@ unsigned MouseShift(WPARAM Keys)
     return Shift;
 }
 
+// The place on the number row (1 to 10 from the key marked 1) of a key, 0
+// off the row. Scan codes 2 to 11 are the row's keys on every layout; Wine
+// gives the keys of a layout it cannot match codes of its own (0x60 on) but
+// still their digit's virtual key, which Windows itself gives the row's keys
+// on every layout too. The scan code comes first, so a key has one place.
+// A key without one was sent by a program, not typed: the characters it
+// means come as messages of their own, not with the key.
+int RowPlace(unsigned Scan, bool Extended, WPARAM Key)
+{
+    if (Extended || Scan == 0)
+        return 0;
+    if (Scan >= 0x02 && Scan <= 0x0B)
+        return static_cast<int>(Scan) - 1;
+    if (Key >= '1' && Key <= '9')
+        return static_cast<int>(Key - '0');
+    return Key == '0' ? 10 : 0;
+}
+
 int InputHolds = 0;
 
 // What the player types and clicks into the client area. The system's own
@@ -90,9 +108,8 @@ void KeyDown(HWND Window, TWindowData& Data, WPARAM W, LPARAM L)
            ((static_cast<unsigned>(Pending.lParam) >> 16) & 0xFFu) == Scan &&
            PeekMessageW(&Pending, Window, WM_CHAR, WM_CHAR, PM_REMOVE))
         Typed[Count++] = static_cast<unsigned>(Pending.wParam);
-    // Scan codes 2 to 11 are the number row's keys 1 to 0 on every layout.
-    const int Place = !Extended && Scan >= 0x02 && Scan <= 0x0B ? static_cast<int>(Scan) - 1 : 0;
-    Data.Sink->Key(static_cast<unsigned>(W), KeyShift(), std::span<const unsigned>(Typed.data(), Count), Place);
+    Data.Sink->Key(static_cast<unsigned>(W), KeyShift(), std::span<const unsigned>(Typed.data(), Count),
+                   RowPlace(Scan, Extended, W));
 }
 
 bool CursorPos(int& X, int& Y)

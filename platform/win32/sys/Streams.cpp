@@ -89,16 +89,26 @@ int RunGameFromConsole()
     TGameStart Game = GameStart(OwnPath(), GetCommandLineW());
     const std::wstring& Program = Game.Program;
 
+    // Started with a console of its own, one with a window and nobody else
+    // in it (a double click in a file manager), the companion has nobody to
+    // print for: that console goes before the game starts, so that the game
+    // cannot take it up either and no empty window stays beside it. (Wine's
+    // console for a program started from a terminal has no window.)
+    DWORD Attached[2];
+    const bool OwnConsole = GetConsoleProcessList(Attached, 2) == 1 && GetConsoleWindow() != nullptr;
+    if (OwnConsole)
+        FreeConsole();
+
     // The game, a GUI program, gets no standard streams unless handed them.
     // Before Windows 8 a console's handle means nothing to a process that is
     // not attached to it: the game finds that stream missing and takes it
     // from this console (OpenStandardStreams).
     STARTUPINFOW Start{};
     Start.cb = sizeof Start;
-    Start.dwFlags = STARTF_USESTDHANDLES;
+    Start.dwFlags = OwnConsole ? 0 : STARTF_USESTDHANDLES;
     const DWORD Ids[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
     HANDLE* Slots[] = {&Start.hStdInput, &Start.hStdOutput, &Start.hStdError};
-    for (int I = 0; I < 3; ++I) {
+    for (int I = 0; I < 3 && !OwnConsole; ++I) {
         const HANDLE Handle = GetStdHandle(Ids[I]);
         if (Handle && Handle != INVALID_HANDLE_VALUE)
             DuplicateHandle(GetCurrentProcess(), Handle, GetCurrentProcess(), Slots[I], 0, TRUE, DUPLICATE_SAME_ACCESS);
