@@ -1,5 +1,6 @@
 // The page in Debian's chromium, headless, driven as a player drives it:
-// the shape, "Jugar", the keys that move, turn and drop, "?" and Escape, the
+// the shape, text on its baseline, "Jugar", the keys that move, turn and
+// drop (a French keyboard's number row among them), "?" and Escape, the
 // game-over box and its keys, the drag by the title strip, "_" and the
 // restore bar, "X". Every step waits for what the page shows, with a
 // deadline, never for a fixed time. Writes the game canvas's alpha at a
@@ -19,13 +20,18 @@ if (!pageDir || !out) {
 }
 fs.mkdirSync(out, {recursive: true});
 
-// From tests/e2e/layout.sh: the window's size and points in it.
+// The tests' copy of the windows' layout, tests/support/layout.env: each
+// value a number, or a list of them ("214 386", "57x62+311+67").
 const layout = {};
-for (const m of fs.readFileSync(path.join(__dirname, '../e2e/layout.sh'), 'utf8').matchAll(/([A-Z_]+)=("[^"]*"|\S+)/g))
-  layout[m[1]] = m[2].replace(/"/g, '');
-const point = name => layout[name].split(' ').map(Number);
-const [wellX, wellY, cell] = [Number(layout.WELL_X), Number(layout.WELL_Y), Number(layout.CELL)];
-const [columns, rows] = [Number(layout.WELL_COLUMNS), Number(layout.WELL_ROWS)];
+for (const line of fs.readFileSync(path.join(__dirname, '../support/layout.env'), 'utf8').split('\n')) {
+  const m = /^([A-Z_]+)="?([^"]*)"?$/.exec(line.trim());
+  if (!m) continue;
+  const numbers = m[2].split(/[ x+]/).map(Number);
+  layout[m[1]] = numbers.length === 1 ? numbers[0] : numbers;
+}
+// What the page's own code is given of it: code run in the page sees none of
+// this file's names, only its arguments.
+const well = {x: layout.WELL_X, y: layout.WELL_Y, cell: layout.CELL, columns: layout.WELL_COLUMNS, rows: layout.WELL_ROWS};
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 const server = http.createServer((req, res) => {
@@ -41,11 +47,19 @@ let failures = 0;
 const fail = what => { console.log(`e2e-web: FAIL: ${what}`); failures++; };
 const DEADLINE = 10000;
 
-// Waits for fn (run in the page) to give something true; false at the
-// deadline, which fails the test unless Quiet.
+// Waits for fn (run in the page, given Args) to give something true; false
+// at the deadline, which fails the test unless Quiet. A check that cannot
+// run in the page (one that names this file's variables) fails at once,
+// saying why, rather than as a wait that never ends.
 async function until(page, what, fn, ...args) {
   const quiet = args[0] === until.quiet;
   if (quiet) args.shift();
+  try {
+    await page.evaluate(fn, ...args);
+  } catch (e) {
+    fail(`the page cannot check ${what}: ${e.message} (code run in the page is given node's values as arguments)`);
+    return false;
+  }
   try {
     await page.waitForFunction(fn, {timeout: DEADLINE, polling: 20}, ...args);
     return true;
@@ -57,7 +71,7 @@ async function until(page, what, fn, ...args) {
 until.quiet = Symbol('quiet');
 
 // In the page: the game's canvas and the well's lit cells, row by row.
-const helpers = `
+function helpers(well) {
   window.game = () => document.querySelector('canvas[data-window="1"]');
   window.about = () => document.querySelector('canvas[data-window="2"]');
   window.shown = c => !!c && c.style.display !== 'none';
@@ -66,10 +80,11 @@ const helpers = `
     const s = c.width / parseInt(c.style.width);
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     const grid = [];
-    for (let r = 0; r < ${rows}; ++r) {
+    for (let r = 0; r < well.rows; ++r) {
       const row = [];
-      for (let k = 0; k < ${columns}; ++k) {
-        const x = Math.floor((${wellX} + k * ${cell} + ${cell} / 2) * s), y = Math.floor((${wellY} + r * ${cell} + ${cell} / 2) * s);
+      for (let k = 0; k < well.columns; ++k) {
+        const x = Math.floor((well.x + k * well.cell + well.cell / 2) * s);
+        const y = Math.floor((well.y + r * well.cell + well.cell / 2) * s);
         const i = (y * c.width + x) * 4;
         row.push(d[i] + d[i + 1] + d[i + 2] > 60 ? 1 : 0);
       }
@@ -77,23 +92,23 @@ const helpers = `
     }
     return grid;
   };
-  // The falling piece's box among the top rows: [left, top, right, bottom], or null.
+  // The falling piece's box in the top half: [left, top, right, bottom], or null.
   window.piece = () => {
     const g = cells();
     let l = 99, t = 99, r = -1, b = -1;
-    for (let y = 0; y < 8; ++y) for (let x = 0; x < ${columns}; ++x)
+    for (let y = 0; y < well.rows / 2; ++y) for (let x = 0; x < well.columns; ++x)
       if (g[y][x]) { l = Math.min(l, x); t = Math.min(t, y); r = Math.max(r, x); b = Math.max(b, y); }
     return r < 0 ? null : [l, t, r, b];
   };
   window.frames = () => Number(game().dataset.frames || 0);
-`;
+}
 
 async function open(browser, ratio) {
   const page = await browser.newPage();
   page.on('pageerror', e => fail(`the page threw: ${e.message}`));
   await page.setViewport({width: 900, height: 700, deviceScaleFactor: ratio});
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
-  await page.evaluate(helpers);
+  await page.evaluate(helpers, well);
   await until(page, 'the game drawn', () => window.game() && window.frames() > 0);
   return page;
 }
@@ -105,7 +120,7 @@ async function at(page, [x, y]) {
 }
 
 async function click(page, name) {
-  const [x, y] = await at(page, point(name));
+  const [x, y] = await at(page, layout[name]);
   await page.mouse.click(x, y);
 }
 
@@ -113,12 +128,56 @@ async function press(page, key, times = 1) {
   for (let i = 0; i < times; ++i) await page.keyboard.press(key);
 }
 
+// A key of a French (AZERTY) keyboard's number row, unshifted, as chromium
+// on Linux reports it: the place of a digit, a symbol's character and key
+// code. The game takes it by its place.
+const french = {Digit4: ["'", 222], Digit6: ['-', 189]};
+async function pressFrench(page, code, times = 1) {
+  const [key, keyCode] = french[code];
+  const input = await page.createCDPSession();
+  for (let i = 0; i < times; ++i) {
+    await input.send('Input.dispatchKeyEvent', {type: 'keyDown', code, key, text: key, unmodifiedText: key,
+                                                windowsVirtualKeyCode: keyCode});
+    await input.send('Input.dispatchKeyEvent', {type: 'keyUp', code, key, windowsVirtualKeyCode: keyCode});
+  }
+  await input.detach();
+}
+
+// The level label's text, which has no descender, must end on the row above
+// its baseline, one ascent of its font below the top of its cell: drawn
+// anywhere else it is shifted, or clipped by its cell.
+async function baseline(page) {
+  const ink = await page.evaluate((crop, text) => {
+    const [w, h, x, y] = crop;
+    const d = game().getContext('2d').getImageData(x, y, w, h).data;
+    let top = -1, bottom = -1;
+    for (let r = 0; r < h; ++r)
+      for (let k = 0; k < w; ++k) {
+        const i = (r * w + k) * 4;
+        // The label's yellow, its edges' blend with the black panel too.
+        if (d[i] > 96 && d[i + 1] > 96 && d[i + 2] < 48) {
+          if (top < 0) top = y + r;
+          bottom = y + r;
+        }
+      }
+    // The level label's Verdana, bold, 13 pixels high, as platform/web/Text.cpp asks the page for it.
+    const measure = document.createElement('canvas').getContext('2d');
+    measure.font = "bold 13px Verdana, 'DejaVu Sans', sans-serif";
+    const ascent = measure.measureText('').fontBoundingBoxAscent;
+    return {top, bottom, ascent, expected: text[1] + Math.round(ascent) - 1};
+  }, layout.LEVEL_LABEL, layout.LEVEL_TEXT);
+  if (ink.bottom < 0) fail('the level label shows no ink');
+  else if (ink.bottom !== ink.expected && ink.bottom !== ink.expected + 1)
+    fail(`text drawn off its baseline: the level label's ink spans rows ${ink.top} to ${ink.bottom}, ` +
+         `not ending on row ${ink.expected} above its baseline (its cell at row ${layout.LEVEL_TEXT[1]}, ascent ${ink.ascent})`);
+}
+
 async function shape(page) {
   const alpha = await page.evaluate(() => {
     const c = game();
     return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.filter((_, i) => i % 4 === 3));
   });
-  const [w, h] = [Number(layout.WINDOW_W), Number(layout.WINDOW_H)];
+  const [w, h] = [layout.WINDOW_W, layout.WINDOW_H];
   if (alpha.length !== w * h) fail(`the canvas holds ${alpha.length} pixels, not ${w} x ${h}`);
   const odd = alpha.filter(a => a !== 0 && a !== 255).length;
   if (odd) fail(`${odd} pixels of the shape are neither in nor out`);
@@ -178,6 +237,7 @@ async function gameOver(page, close) {
     if (!await page.$('noscript')) fail('no <noscript> line');
     await page.screenshot({path: path.join(out, 'page-1x.png')});
     await shape(page);
+    await baseline(page);
 
     // "Jugar", then the keys: to the walls by the keypad, the cursor keys and
     // the number row, a turn, a drop.
@@ -186,9 +246,15 @@ async function gameOver(page, close) {
     await press(page, 'Numpad4', 8);
     await until(page, 'the piece at the left wall', () => piece() && piece()[0] === 0);
     await press(page, 'ArrowRight', 14);
-    await until(page, 'the piece at the right wall', () => piece() && piece()[2] === 11);
+    await until(page, 'the piece at the right wall', c => piece() && piece()[2] === c - 1, well.columns);
     await press(page, 'Digit4', 3);
-    await until(page, 'the piece off the right wall', () => piece() && piece()[2] === 8);
+    await until(page, 'the piece off the right wall', c => piece() && piece()[2] === c - 4, well.columns);
+    await pressFrench(page, 'Digit4', 2);
+    await until(page, `a French keyboard's number-row 4 (key "'", code Digit4) to move the piece left`,
+                c => piece() && piece()[2] === c - 6, well.columns);
+    await pressFrench(page, 'Digit6');
+    await until(page, `a French keyboard's number-row 6 (key "-", code Digit6) to move the piece right`,
+                c => piece() && piece()[2] === c - 5, well.columns);
     // A turn swaps the width and the height of every piece but the square;
     // a piece is turned once it has room above it.
     let turned = false;
@@ -209,7 +275,7 @@ async function gameOver(page, close) {
     }
     if (!turned) fail('no piece turned by the Up key');
     await press(page, 'Digit5');
-    await until(page, 'a piece in the bottom row', () => cells()[15].some(x => x));
+    await until(page, 'a piece in the bottom row', r => cells()[r - 1].some(x => x), well.rows);
 
     // "?": About over the game, which takes no key meanwhile; Escape closes it.
     await click(page, 'HELP');
@@ -236,7 +302,7 @@ async function gameOver(page, close) {
 
     // The title strip drags the window by the pointer's travel.
     const from = await page.evaluate(() => [game().offsetLeft, game().offsetTop]);
-    const [tx, ty] = await at(page, point('TITLE'));
+    const [tx, ty] = await at(page, layout.TITLE);
     await page.mouse.move(tx, ty);
     await page.mouse.down();
     for (let i = 1; i <= 5; ++i) await page.mouse.move(tx + 10 * i, ty + 6 * i);
@@ -273,7 +339,7 @@ async function gameOver(page, close) {
         out.push(a.every(v => v === a[0]) ? a[0] : -1);
       }
       return out;
-    }, Number(layout.WINDOW_W));
+    }, layout.WINDOW_W);
     const differ = blocks.filter((a, i) => a !== one[i]).length;
     if (differ) fail(`the 2x shape differs from the 1x one in ${differ} logical pixels`);
     await page2.close();

@@ -1,8 +1,5 @@
 // The window as laid out at start-up: the well fitted into its panel, the
 // shape cut from the rounded rectangles, the caption area for dragging.
-#include <fstream>
-#include <map>
-#include <regex>
 #include <sstream>
 
 #include "Layout.h"
@@ -12,20 +9,6 @@
 using FrameTest = WindowTest;
 
 namespace {
-
-// NAME=value and NAME="value" assignments of a shell file, comments left out.
-std::map<std::string, std::string> ReadAssignments(const char* Path)
-{
-    std::ifstream File(Path);
-    std::map<std::string, std::string> Values;
-    const std::regex Assignment(R"re(([A-Z_]+)=("([^"]*)"|[^ \t]+))re");
-    for (std::string Line; std::getline(File, Line);) {
-        Line = Line.substr(0, Line.find('#'));
-        for (std::sregex_iterator M(Line.begin(), Line.end(), Assignment), End; M != End; ++M)
-            Values[(*M)[1]] = (*M)[3].matched ? (*M)[3].str() : (*M)[2].str();
-    }
-    return Values;
-}
 
 // A control's bounds in its window's pixels.
 TRect InWindow(const TControl& C)
@@ -47,44 +30,52 @@ std::string Crop(const TRect& R)
     return Text.str();
 }
 
+TRect RectOf(const Layout::Crop& C) { return Rect(C.X, C.Y, C.X + C.W, C.Y + C.H); }
+
 }  // namespace
 
-// The end-to-end scripts click and crop by these numbers; one changed layout
-// must not leave them aiming at the old places.
+// The end-to-end scripts and the page's test click, crop and read pixels by
+// these numbers; one changed layout must not leave them aiming at the old
+// places.
 TEST_F(FrameTest, LayoutFileMatchesTheWindows)
 {
-    auto Layout = ReadAssignments(GALDRIX_LAYOUT_FILE);
-    ASSERT_FALSE(Layout.empty()) << "cannot read " << GALDRIX_LAYOUT_FILE;
-    const auto Number = [&](const std::string& Name) { return std::stoi(Layout.at(Name)); };
     const TDrommel& D = *Form1->Drommel1;
     const TRect Well = InWindow(D);
-    EXPECT_EQ(Number("WINDOW_W"), Form1->Width());
-    EXPECT_EQ(Number("WINDOW_H"), Form1->Height());
-    EXPECT_EQ(Number("ABOUT_W"), Form2->Width());
-    EXPECT_EQ(Number("ABOUT_H"), Form2->Height());
-    EXPECT_EQ(Number("WELL_X"), Well.Left);
-    EXPECT_EQ(Number("WELL_Y"), Well.Top);
-    EXPECT_EQ(Number("CELL"), D.BlockSize());
-    EXPECT_EQ(Number("WELL_COLUMNS"), D.Columns());
-    EXPECT_EQ(Number("WELL_ROWS"), D.Rows());
-    EXPECT_EQ(Layout.at("NEXT_BOX"), Crop(InWindow(*Form1->NextWin)));
-    EXPECT_EQ(Layout.at("CURRENT_BOX"), Crop(InWindow(*Form1->CurrWin)));
-    const TRect Level = InWindow(*Form1->Label1);
-    int W = 0, H = 0, X = 0, Y = 0;
-    ASSERT_EQ(std::sscanf(Layout.at("LEVEL_LABEL").c_str(), "%dx%d+%d+%d", &W, &H, &X, &Y), 4);
-    EXPECT_TRUE(X <= Level.Left && Y <= Level.Top && X + W >= Level.Right && Y + H >= Level.Bottom)
-        << "LEVEL_LABEL does not hold the level label at " << Crop(Level);
-    const std::pair<const char*, const TControl*> Points[] = {
-        {"JUGAR", Form1->HiperBoton3}, {"HELP", Form1->HiperBoton9},  {"MINIMISE", Form1->HiperBoton8},
-        {"CLOSE", Form1->HiperBoton7}, {"TITLE", Form1->HiperBoton1},
+    const TRect Panel = InWindow(*Form1->HiperPanel1);
+    EXPECT_EQ(Layout::WindowWidth, Form1->Width()) << "WINDOW_W";
+    EXPECT_EQ(Layout::WindowHeight, Form1->Height()) << "WINDOW_H";
+    EXPECT_EQ(Layout::AboutWidth, Form2->Width()) << "ABOUT_W";
+    EXPECT_EQ(Layout::AboutHeight, Form2->Height()) << "ABOUT_H";
+    EXPECT_EQ(Layout::Panel.X, Panel.Left) << "PANEL_X";
+    EXPECT_EQ(Layout::Panel.Y, Panel.Top) << "PANEL_Y";
+    EXPECT_EQ(Layout::Well.X, Well.Left) << "WELL_X";
+    EXPECT_EQ(Layout::Well.Y, Well.Top) << "WELL_Y";
+    EXPECT_EQ(Layout::Cell, int{D.BlockSize()}) << "CELL";
+    EXPECT_EQ(Layout::WellColumns, int{D.Columns()}) << "WELL_COLUMNS";
+    EXPECT_EQ(Layout::WellRows, int{D.Rows()}) << "WELL_ROWS";
+    const std::pair<const char*, std::pair<Layout::Crop, const TControl*>> Boxes[] = {
+        {"NEXT_BOX", {Layout::NextBox, Form1->NextWin}},
+        {"CURRENT_BOX", {Layout::CurrentBox, Form1->CurrWin}},
     };
-    for (const auto& [Name, Control] : Points) {
-        std::istringstream Text(Layout.at(Name));
-        int PX = -1, PY = -1;
-        Text >> PX >> PY;
+    for (const auto& [Name, Box] : Boxes)
+        EXPECT_EQ(Crop(RectOf(Box.first)), Crop(InWindow(*Box.second))) << Name;
+    const TRect Level = InWindow(*Form1->Label1);
+    EXPECT_EQ(Layout::LevelText.X, Level.Left) << "LEVEL_TEXT";
+    EXPECT_EQ(Layout::LevelText.Y, Level.Top) << "LEVEL_TEXT";
+    const TRect Holder = RectOf(Layout::LevelLabel);
+    EXPECT_TRUE(Holder.Left <= Level.Left && Holder.Top <= Level.Top && Holder.Right >= Level.Right &&
+                Holder.Bottom >= Level.Bottom)
+        << "LEVEL_LABEL " << Crop(Holder) << " does not hold the level label at " << Crop(Level);
+    const std::pair<const char*, std::pair<Layout::Point, const TControl*>> Points[] = {
+        {"JUGAR", {Layout::Jugar, Form1->HiperBoton3}},       {"HELP", {Layout::Help, Form1->HiperBoton9}},
+        {"MINIMISE", {Layout::Minimise, Form1->HiperBoton8}}, {"CLOSE", {Layout::Close, Form1->HiperBoton7}},
+        {"TITLE", {Layout::Title, Form1->HiperBoton1}},
+    };
+    for (const auto& [Name, Place] : Points) {
+        const auto [P, Control] = Place;
         const TRect R = InWindow(*Control);
-        EXPECT_TRUE(PX >= R.Left && PX < R.Right && PY >= R.Top && PY < R.Bottom)
-            << Name << " (" << PX << ", " << PY << ") is not on " << Control->Caption() << " at " << Crop(R);
+        EXPECT_TRUE(P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom)
+            << Name << " (" << P.X << ", " << P.Y << ") is not on " << Control->Caption() << " at " << Crop(R);
     }
 }
 
@@ -168,8 +159,7 @@ TEST_F(FrameTest, ThePaintedWindowShowsTheFrameAndAnEmptyBlackWell)
     const auto Picture = GrabWindow(*Form1);
     TCanvas& C = Picture->Canvas();
     // Inside the well: the black background, cells and gaps alike.
-    const int WellX = Layout::WellLeft;
-    const int WellY = Layout::PanelTop + Layout::WellTop;
+    const auto [WellX, WellY] = Layout::Well;
     EXPECT_EQ(C.Pixels(WellX + Layout::Cell / 2, WellY + Layout::Cell / 2), clBlack) << "inside the first cell";
     EXPECT_EQ(C.Pixels(WellX + Layout::Cell, WellY + Layout::Cell), clBlack) << "on the grid line after it";
     // Each control shows its own surface at its place in the window.

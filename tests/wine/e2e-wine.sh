@@ -75,7 +75,7 @@ lit_left=$(x_lit "$out/idle.png" "$left_half")
 lit_right=$(x_lit "$out/idle.png" "$right_half")
 [ "$lit_left" = 0 ] && [ "$lit_right" = 0 ] ||
   fail "the idle well's bottom rows are not black: $lit_left pixels lit in $left_half, $lit_right in $right_half" \
-    "(the well at $WELL_X,$WELL_Y with ${WELL_COLUMNS}x$WELL_ROWS cells of $CELL from tests/e2e/layout.sh)"
+    "(the well at $WELL_X,$WELL_Y with ${WELL_COLUMNS}x$WELL_ROWS cells of $CELL from tests/support/layout.env)"
 
 # The title strip drags the window: it answers the hit test as the caption,
 # and the window manager moves the window.
