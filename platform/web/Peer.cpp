@@ -177,6 +177,13 @@ void TWebPeer::PresentAll()
             W->Present();
 }
 
+void TWebPeer::RescaleAll()
+{
+    const int Scale = TSurface::DeviceScale();
+    for (TWebPeer* Peer : AllPeers())
+        Peer->Rescale(Scale);
+}
+
 void TWebPeer::SetTitle(const std::string& Title)
 {
     FTitle = Title;
@@ -228,15 +235,19 @@ void TWebPeer::SetShape(const TRegion* Shape, bool Redraw)
     Update();
 }
 
-// The page's visible area stands for the monitor: a window opens centred in it.
+// The page's desktop stands for the monitor: a window opens centred in it,
+// and whole on it as far as it fits, its title bar too. The game's window
+// is what the desktop is fitted to, before it is placed.
 TPoint TWebPeer::CentredPlace(int Width, int Height, const TControlPeer* Game) const
 {
-    (void)Game;
+    const int Above = FFramed ? FrameHeight : 0;
+    if (Game == this)
+        galdrix_desktop_fit(Width, Above + Height);
     int W = 0;
     int H = 0;
     galdrix_viewport(&W, &H);
-    const TPoint P = CentreIn(Rect(0, 0, W, H), Width, Height);
-    return {std::max(P.X, 0), std::max(P.Y, 0)};
+    const TPoint P = CentreIn(Rect(0, Above, W, H), Width, Height);
+    return {std::clamp(P.X, 0, std::max(0, W - Width)), std::clamp(P.Y, Above, std::max(Above, H - Height))};
 }
 
 void TWebPeer::Activate()
