@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "ControlImpl.h"
 #include "Controls.h"
@@ -51,11 +54,54 @@ void FitAgain()
 
 }  // namespace Web
 
-void TWebPeer::Rescale(int Scale)
+void TWebPeer::RescaleAll()
+{
+    const int Scale = TSurface::DeviceScale();
+    // Every surface first, then the paints: a windowed control repaints its
+    // children with it, and would wipe what a paint box keeps.
+    const std::vector<TWebPeer*> List = Peers();
+    struct TKept {
+        TWebPeer* Peer;
+        std::shared_ptr<bool> Alive;
+        TSurface Old;
+    };
+    std::vector<TKept> Kept;
+    for (TWebPeer* Peer : List) {
+        if (Peer->FControl.Impl().Surface->Scale() == Scale)
+            continue;
+        TSurface Old = Peer->Rescale(Scale);
+        if (Peer->KeepsDrawing())
+            Kept.push_back({Peer, Peer->AliveFlag(), std::move(Old)});
+    }
+    std::vector<std::pair<TWebPeer*, std::shared_ptr<bool>>> Tops;
+    for (TWebPeer* Peer : List)
+        if (!Peer->FParent)
+            Tops.emplace_back(Peer, Peer->AliveFlag());
+    for (const auto& [Peer, Alive] : Tops)
+        if (*Alive)
+            Peer->FControl.RequestPaint();
+    // Figures fill whole blocks of device pixels: they come across exactly.
+    for (const TKept& K : Kept) {
+        if (!*K.Alive)
+            continue;
+        TSurface& Surface = *K.Peer->FControl.Impl().Surface;
+        if (K.Old.IsUniform()) {
+            Surface.Clear(K.Old.UniformColor());
+            continue;
+        }
+        for (int Y = 0; Y < K.Old.Height(); ++Y)
+            for (int X = 0; X < K.Old.Width(); ++X)
+                Surface.SetPixel(X, Y, K.Old.Pixel(X, Y));
+    }
+    for (TWebPeer* W : Windows()) {
+        W->Place();
+        W->Update();
+    }
+}
+
+TSurface TWebPeer::Rescale(int Scale)
 {
     TSurface& Surface = *FControl.Impl().Surface;
-    if (Surface.Scale() == Scale)
-        return;
     TSurface Old = std::move(Surface);
     Surface = TSurface(Old.Width(), Old.Height(), Scale);
     Surface.Changed = std::move(Old.Changed);
@@ -64,22 +110,13 @@ void TWebPeer::Rescale(int Scale)
     // pixels and skip it: an incomplete frame makes it draw.
     FControl.Canvas()->BeginFrame(TransparentPixel);
     FControl.Canvas()->EndFrame(false);
-    // A paint box with no paint of its own keeps what was drawn on it: its
-    // figures fill whole blocks, so they come across exactly.
+    return Old;
+}
+
+bool TWebPeer::KeepsDrawing() const
+{
     const auto* Box = dynamic_cast<const TPaintBox*>(&FControl);
-    if (Box && !Box->OnPaint) {
-        if (Old.IsUniform()) {
-            Surface.Clear(Old.UniformColor());
-        } else {
-            for (int Y = 0; Y < Old.Height(); ++Y)
-                for (int X = 0; X < Old.Width(); ++X)
-                    Surface.SetPixel(X, Y, Old.Pixel(X, Y));
-        }
-    } else {
-        FControl.RequestPaint();
-    }
-    Place();
-    Update();
+    return Box && !Box->OnPaint;
 }
 
 TPoint TWebPeer::OnPage(int Left, int Top, bool Whole) const

@@ -42,6 +42,21 @@ mergeInto(LibraryManager.library, {
       });
       document.addEventListener('pointermove', function(e) { Page.pointer = Page.at(e); }, true);
     },
+    // Fn on a press released over Element, by any pointer, or on the keys
+    // that press a button: a finger's tap is one even where the browser
+    // makes no click of it (a tap soon after a drag).
+    activate: function(element, fn) {
+      let pressed = false;
+      element.addEventListener('pointerdown', function(e) { pressed = e.button === 0; });
+      element.addEventListener('pointercancel', function() { pressed = false; });
+      element.addEventListener('pointerup', function(e) {
+        if (!pressed) return;
+        pressed = false;
+        const r = element.getBoundingClientRect();
+        if (e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom) fn();
+      });
+      element.addEventListener('click', function(e) { if (e.detail === 0) fn(); });
+    },
     // Where a pointer event is on the desktop, in its logical pixels.
     at: function(e) {
       return [Math.round((e.clientX - Page.origin[0]) / Page.scale), Math.round((e.clientY - Page.origin[1]) / Page.scale)];

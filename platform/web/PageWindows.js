@@ -24,7 +24,7 @@ mergeInto(LibraryManager.library, {
       close.type = 'button';
       close.textContent = '\u00d7';
       close.setAttribute('aria-label', 'Cerrar');
-      close.addEventListener('click', function() { Page.push([10, id, 0, 0, 0, 0, 0, 0]); });
+      Page.activate(close, function() { Page.push([10, id, 0, 0, 0, 0, 0, 0]); });
       frame.append(title, close);
       Page.desktop.appendChild(frame);
       w.frame = frame;
@@ -135,7 +135,8 @@ mergeInto(LibraryManager.library, {
       bar.className = 'restore';
       bar.textContent = w.title;
       bar.title = 'Restaurar';
-      bar.addEventListener('click', function() {
+      Page.activate(bar, function() {
+        if (!w.bar) return;
         bar.remove();
         w.bar = null;
         w.minimised = false;

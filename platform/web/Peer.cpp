@@ -56,6 +56,8 @@ TWebPeer::~TWebPeer()
 
 const std::vector<TWebPeer*>& TWebPeer::Windows() { return AllWindows(); }
 
+const std::vector<TWebPeer*>& TWebPeer::Peers() { return AllPeers(); }
+
 TWebPeer* TWebPeer::Active() { return ActiveWindow; }
 
 TWebPeer* TWebPeer::ById(int Id)
@@ -175,13 +177,6 @@ void TWebPeer::PresentAll()
     for (TWebPeer* W : List)
         if (std::find(AllWindows().begin(), AllWindows().end(), W) != AllWindows().end() && W->FDirty && W->FVisible)
             W->Present();
-}
-
-void TWebPeer::RescaleAll()
-{
-    const int Scale = TSurface::DeviceScale();
-    for (TWebPeer* Peer : AllPeers())
-        Peer->Rescale(Scale);
 }
 
 void TWebPeer::SetTitle(const std::string& Title)

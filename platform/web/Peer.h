@@ -11,6 +11,7 @@
 #include "Backend.h"
 #include "Controls.h"
 #include "PointerRouting.h"
+#include "Surface.h"
 
 class TWebPeer final : public TControlPeer {
 public:
@@ -62,6 +63,8 @@ public:
 
     // Every window, in the order they were made, and the one with the keys.
     static const std::vector<TWebPeer*>& Windows();
+    // Every control's peer.
+    static const std::vector<TWebPeer*>& Peers();
     static TWebPeer* Active();
     static TWebPeer* ById(int Id);
     // Shows every window whose pixels changed since.
@@ -112,7 +115,10 @@ private:
     void ComposeInto(std::vector<std::uint32_t>& Bits, int Stride, int X, int Y, int ClipRight, int ClipBottom,
                      int Scale);
     bool IsCaption(int PageX, int PageY);
-    void Rescale(int Scale);
+    // The surface made anew, blank, at Scale; the old one handed back.
+    TSurface Rescale(int Scale);
+    // A paint box with no paint of its own keeps what was drawn on it.
+    bool KeepsDrawing() const;
     void MoveTo(int Left, int Top);
 
     TControl& FControl;
