@@ -140,6 +140,7 @@ void TWebPeer::SetGeometry(int Left, int Top, int Width, int Height)
 
 void TWebPeer::SetVisible(bool Visible)
 {
+    const bool Opening = Visible && !FVisible;
     FVisible = Visible;
     if (FParent) {
         FParent->Update();
@@ -152,6 +153,9 @@ void TWebPeer::SetVisible(bool Visible)
         AllWindows().push_back(this);
         Place();
     }
+    // Wherever it was left, a window opens whole on the page.
+    if (Opening && FId)
+        KeepOnPage(true);
     if (FId)
         galdrix_window_show(FId, Visible, FTitle.c_str());
     if (Visible)

@@ -210,6 +210,29 @@ async function desktop(browser, base) {
                 (f, d) => game().offsetLeft === f[0] + d[0] && game().offsetTop === f[1] + d[1], from, [ddx, ddy]);
   }
 
+  // About's bar dragged past the foot stays on the page; closed there, About
+  // opens again whole on the page.
+  await click('HELP');
+  if (await until(v, page, 'About', () => shown(about()))) {
+    const bar = '.frame:not([style*="display: none"])';
+    const [bx, by] = await page.evaluate(bar => { const b = box(document.querySelector(bar)); return [b[0] + 40, b[1] + 12]; }, bar);
+    await page.mouse.move(bx, by);
+    await page.mouse.down();
+    for (let i = 1; i <= 4; ++i) await page.mouse.move(bx, reach(by + 750 * i, 1000));
+    await page.mouse.up();
+    await until(v, page, "About's bar on the page at its foot", bar => {
+      const b = box(document.querySelector(bar));
+      return inside(b) && b[3] > document.documentElement.clientHeight - 30;
+    }, bar);
+    await page.keyboard.press('Escape');
+    await until(v, page, 'About closed by Escape', () => !shown(about()));
+    await click('HELP');
+    await until(v, page, 'About open again, whole on the page', bar => shown(about()) && inside(box(about())) &&
+                inside(box(document.querySelector(bar))), bar);
+    await page.keyboard.press('Escape');
+    await until(v, page, 'About closed again', () => !shown(about()));
+  }
+
   // The game-over box of a window at the right edge opens inside the page.
   for (let i = 0; i < 60 && !await page.evaluate(() => over()); ++i) {
     let grid = JSON.stringify(await page.evaluate(() => cells()));
