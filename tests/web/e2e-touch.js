@@ -14,7 +14,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {layout, point, serve, launch, verdicts, until, open, at} = require('./harness');
+const {layout, point, serve, launch, verdicts, until, within, open, at} = require('./harness');
 
 const [pageDir, out, engine = 'chromium'] = process.argv.slice(2);
 if (!pageDir || !out) {
@@ -94,19 +94,22 @@ async function touchSize(browser, base, [width, height, ratio]) {
     await page.close();
     return;
   }
-  await until(v, page, 'a piece below the top', () => piece() && piece()[1] >= 1, until.quiet);
+  // Three rows down by three taps, while the new piece is high enough to be
+  // seen there, sooner than the timer's ticks (a second each) could bring it.
+  // (A new piece may start partly above the well: first it shows whole.)
+  await until(v, page, `${what}: the first piece whole in the well`, () => piece() && piece()[1] >= 1);
   let b = await page.evaluate(() => piece());
+  if (!b || b[3] > 4) fail(`${what}: the first piece lies at ${b}`);
+  else {
+    for (let i = 0; i < 3; ++i) await tapControl(page, '2');
+    await within(1500, v, page, `${what}: the piece three rows down`, b => piece() && piece()[1] >= b[1] + 3, b);
+  }
+  b = await page.evaluate(() => piece());
   await tapControl(page, '4');
   await until(v, page, `${what}: the piece one column left`, b => piece() && piece()[0] === b[0] - 1, b);
   b = await page.evaluate(() => piece());
   await tapControl(page, '6');
   await until(v, page, `${what}: the piece one column right`, b => piece() && piece()[0] === b[0] + 1, b);
-  // Three rows down by three taps; a tick of the timer meanwhile is one more.
-  b = await page.evaluate(() => piece());
-  if (b && b[3] <= 3) {
-    for (let i = 0; i < 3; ++i) await tapControl(page, '2');
-    await until(v, page, `${what}: the piece three rows down`, b => piece() && piece()[1] >= b[1] + 3 && piece()[1] <= b[1] + 4, b);
-  }
   await turnByTouch(page, what);
   let grid = JSON.stringify(await page.evaluate(() => cells()));
   await tapControl(page, '5');

@@ -51,17 +51,23 @@ const DEADLINE = 10000;
 // Waits for fn (run in the page) to give something true; false at the
 // deadline, which fails the test unless until.quiet comes first.
 async function until(v, page, what, fn, ...args) {
+  return within(DEADLINE, v, page, what, fn, ...args);
+}
+until.quiet = Symbol('quiet');
+
+// The same with a deadline of Ms: for what must come sooner than the game's
+// timer could bring it.
+async function within(ms, v, page, what, fn, ...args) {
   const quiet = args[0] === until.quiet;
   if (quiet) args.shift();
   try {
-    await page.waitForFunction(fn, {timeout: DEADLINE, polling: 20}, ...args);
+    await page.waitForFunction(fn, {timeout: ms, polling: 20}, ...args);
     return true;
   } catch (e) {
-    if (!quiet) v.fail(`waited ${DEADLINE} ms for ${what}`);
+    if (!quiet) v.fail(`waited ${ms} ms for ${what}`);
     return false;
   }
 }
-until.quiet = Symbol('quiet');
 
 const [wellX, wellY, cell] = [Number(layout.WELL_X), Number(layout.WELL_Y), Number(layout.CELL)];
 const [columns, rows] = [Number(layout.WELL_COLUMNS), Number(layout.WELL_ROWS)];
@@ -122,4 +128,4 @@ async function at(page, [x, y], which = 'game') {
   }, x, y, which);
 }
 
-module.exports = {layout, point, serve, launch, verdicts, until, open, at};
+module.exports = {layout, point, serve, launch, verdicts, until, within, open, at};
