@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Fit.h"
 #include "Peer.h"
 #include "Web.h"
 
@@ -27,7 +28,7 @@ std::map<int, std::function<void()>*>& Timers()
 bool IsInput(int Kind)
 {
     return Kind == Web::KeyDown || Kind == Web::PointerDown || Kind == Web::PointerUp || Kind == Web::PointerMove ||
-           Kind == Web::CloseBox;
+           Kind == Web::CloseBox || Kind == Web::FramePress;
 }
 
 void Deliver(const int (&E)[8])
@@ -57,6 +58,11 @@ void Deliver(const int (&E)[8])
         if (TWebPeer* W = TWebPeer::ById(E[1]); W && !W->Disabled)
             W->CloseRequested();
         break;
+    case Web::FramePress:
+        if (TWebPeer* W = TWebPeer::ById(E[1]); W && E[4] == 0)
+            W->StartDrag(E[6], E[7]);
+        break;
+    case Web::Refit: Web::FitAgain(); break;
     case Web::CaptureLost:
         if (TWebPeer* W = TWebPeer::ById(E[1]))
             W->CaptureLost();

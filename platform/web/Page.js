@@ -1,9 +1,10 @@
-// The page's side of the browser backend, in five libraries the program's
+// The page's side of the browser backend, in the libraries the program's
 // link takes in: this one, the page and the queue of its events that the
 // program takes one at a time (Loop.cpp), its timers and the page left when
-// the game ends; PageWindows.js, a canvas per window and the restore bar;
-// PageBox.js, the page's own message box; PageText.js, text drawn by the
-// browser. Without a document (the unit tests under node) the windows are
+// the game ends; PageFit.js, the desktop the windows lie on, fitted to the
+// screen; PageTouch.js, the controls a touch screen plays with;
+// PageWindows.js, a canvas per window and the restore bar; PageBox.js, the
+// page's own message box; PageText.js, text drawn by the browser. Without a document (the unit tests under node) the windows are
 // plain records and text is measured by a fixed rule, so that the program
 // runs the same everywhere but draws no glyph.
 mergeInto(LibraryManager.library, {
@@ -17,9 +18,17 @@ mergeInto(LibraryManager.library, {
     box: null,
     top: 10,
     bar: null,
+    // The desktop's element, where it lies in the viewport and how many CSS
+    // pixels a logical pixel of it takes (PageFit.js).
+    desktop: null,
+    origin: [0, 0],
+    scale: 1,
     hasDocument: function() { return typeof document !== 'undefined' && !!document.body; },
     start: function() {
       if (typeof document === 'undefined') return;
+      Page.desktop = document.createElement('div');
+      Page.desktop.id = 'desktop';
+      document.body.appendChild(Page.desktop);
       // Keys belong to the page as a whole: the program hands them to its
       // active window, as a window system does.
       document.addEventListener('keydown', function(e) {
@@ -31,7 +40,26 @@ mergeInto(LibraryManager.library, {
         // The keys the game plays with would scroll the page.
         if (e.key.startsWith('Arrow') || e.key === ' ') e.preventDefault();
       });
-      document.addEventListener('pointermove', function(e) { Page.pointer = [e.pageX, e.pageY]; }, true);
+      document.addEventListener('pointermove', function(e) { Page.pointer = Page.at(e); }, true);
+    },
+    // Fn on a press released over Element, by any pointer, or on the keys
+    // that press a button: a finger's tap is one even where the browser
+    // makes no click of it (a tap soon after a drag).
+    activate: function(element, fn) {
+      let pressed = false;
+      element.addEventListener('pointerdown', function(e) { pressed = e.button === 0; });
+      element.addEventListener('pointercancel', function() { pressed = false; });
+      element.addEventListener('pointerup', function(e) {
+        if (!pressed) return;
+        pressed = false;
+        const r = element.getBoundingClientRect();
+        if (e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom) fn();
+      });
+      element.addEventListener('click', function(e) { if (e.detail === 0) fn(); });
+    },
+    // Where a pointer event is on the desktop, in its logical pixels.
+    at: function(e) {
+      return [Math.round((e.clientX - Page.origin[0]) / Page.scale), Math.round((e.clientY - Page.origin[1]) / Page.scale)];
     },
     shift: function(e) {
       return (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0) |
@@ -49,9 +77,9 @@ mergeInto(LibraryManager.library, {
     listen: function(id, canvas) {
       const send = function(kind, e) {
         const r = canvas.getBoundingClientRect();
-        Page.pointer = [e.pageX, e.pageY];
-        Page.push([kind, id, Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top),
-                   e.button === 2 ? 1 : e.button === 1 ? 2 : 0, Page.shift(e), Math.round(e.pageX), Math.round(e.pageY)]);
+        Page.pointer = Page.at(e);
+        Page.push([kind, id, Math.floor((e.clientX - r.left) / Page.scale), Math.floor((e.clientY - r.top) / Page.scale),
+                   e.button === 2 ? 1 : e.button === 1 ? 2 : 0, Page.shift(e), Page.pointer[0], Page.pointer[1]]);
       };
       canvas.addEventListener('pointerdown', function(e) {
         if (Page.box) return;
@@ -65,17 +93,6 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('lostpointercapture', function() { Page.push([9, id, 0, 0, 0, 0, 0, 0]); });
       canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     }
-  },
-
-  galdrix_device_ratio__deps: ['$Page'],
-  galdrix_device_ratio: function() {
-    return typeof window !== 'undefined' && window.devicePixelRatio ? window.devicePixelRatio : 1;
-  },
-
-  galdrix_viewport__deps: ['$Page'],
-  galdrix_viewport: function(w, h) {
-    HEAP32[w >> 2] = typeof window !== 'undefined' ? document.documentElement.clientWidth : 1024;
-    HEAP32[h >> 2] = typeof window !== 'undefined' ? document.documentElement.clientHeight : 768;
   },
 
   galdrix_pointer__deps: ['$Page'],
@@ -147,7 +164,7 @@ mergeInto(LibraryManager.library, {
     Page.timers = {};
     if (!Page.hasDocument()) return;
     const name = UTF8ToString(title);
-    document.querySelectorAll('canvas, .restore, dialog').forEach(function(e) { e.remove(); });
+    document.querySelectorAll('canvas, .restore, dialog, #desktop, #pad').forEach(function(e) { e.remove(); });
     const end = document.getElementById('ended');
     if (end) {
       end.querySelector('.name').textContent = name;

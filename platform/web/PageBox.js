@@ -20,20 +20,25 @@ mergeInto(LibraryManager.library, {
     d.append(p, ok);
     document.body.appendChild(d);
     const w = Page.windows[game];
-    if (w && w.canvas && w.visible && !w.minimised) {
+    // Centred on the game's window wherever it is, as far as the viewport
+    // lets the whole box be seen.
+    const place = function() {
+      if (!w || !w.canvas || !w.visible || w.minimised) return;
       const r = w.canvas.getBoundingClientRect();
+      const b = d.getBoundingClientRect();
+      const root = document.documentElement;
+      const within = function(at, size, room) { return Math.max(0, Math.min(Math.round(at), Math.floor(room - size))); };
       d.style.margin = '0';
       d.style.position = 'fixed';
-      d.showModal();
-      const b = d.getBoundingClientRect();
-      d.style.left = Math.round(r.left + (r.width - b.width) / 2) + 'px';
-      d.style.top = Math.round(r.top + (r.height - b.height) / 2) + 'px';
-    } else {
-      d.showModal();
-    }
+      d.style.left = within(r.left + (r.width - b.width) / 2, b.width, root.clientWidth) + 'px';
+      d.style.top = within(r.top + (r.height - b.height) / 2, b.height, root.clientHeight) + 'px';
+    };
+    d.showModal();
+    place();
     const close = function() {
       if (!Page.box) return;
       Page.box = null;
+      window.removeEventListener('resize', place);
       d.remove();
       Page.push([7, 0, 0, 0, 0, 0, 0, 0]);
     };
@@ -48,7 +53,8 @@ mergeInto(LibraryManager.library, {
       }
     });
     ok.focus();
-    Page.box = {message: message, close: close};
+    Page.box = {message: message, close: close, place: place};
+    window.addEventListener('resize', place);
   },
 
   galdrix_box_close__deps: ['$Page'],

@@ -1,6 +1,6 @@
 // The windows in the page: each a canvas of its own, absolutely placed, with
-// a title bar of the page's above it when framed, and a bar at the page's
-// foot while minimised (Page.js says what the libraries share).
+// a title bar of the page's above it when framed, and a bar at the
+// desktop's foot while minimised (Page.js says what the libraries share).
 mergeInto(LibraryManager.library, {
   galdrix_window_new__deps: ['$Page'],
   galdrix_window_new: function(id) {
@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
       c.style.display = 'none';
       c.style.touchAction = 'none';
       c.dataset.window = String(id);
-      document.body.appendChild(c);
+      Page.desktop.appendChild(c);
       Page.listen(id, c);
       w.canvas = c;
       // A framed window's title bar, above its canvas: the title and a close
@@ -24,10 +24,32 @@ mergeInto(LibraryManager.library, {
       close.type = 'button';
       close.textContent = '\u00d7';
       close.setAttribute('aria-label', 'Cerrar');
-      close.addEventListener('click', function() { Page.push([10, id, 0, 0, 0, 0, 0, 0]); });
+      Page.activate(close, function() { Page.push([10, id, 0, 0, 0, 0, 0, 0]); });
       frame.append(title, close);
-      document.body.appendChild(frame);
+      Page.desktop.appendChild(frame);
       w.frame = frame;
+      // The bar drags the window as the title strip of a frameless one
+      // does: the program moves it, and keeps it on the desktop.
+      let dragging = false;
+      const drag = function(kind, e) { Page.push([kind, id, 0, 0, 0, Page.shift(e)].concat(Page.at(e))); };
+      frame.addEventListener('pointerdown', function(e) {
+        if (Page.box || e.button !== 0 || e.target.closest('button')) return;
+        e.preventDefault();
+        frame.setPointerCapture(e.pointerId);
+        dragging = true;
+        drag(12, e);
+      });
+      frame.addEventListener('pointermove', function(e) { if (dragging) drag(4, e); });
+      frame.addEventListener('pointerup', function(e) {
+        if (!dragging) return;
+        dragging = false;
+        drag(3, e);
+      });
+      frame.addEventListener('lostpointercapture', function() {
+        if (!dragging) return;
+        dragging = false;
+        Page.push([9, id, 0, 0, 0, 0, 0, 0]);
+      });
     }
     Page.windows[id] = w;
   },
@@ -58,6 +80,7 @@ mergeInto(LibraryManager.library, {
     c.style.height = height + 'px';
     if (c.width !== width * scale) c.width = width * scale;
     if (c.height !== height * scale) c.height = height * scale;
+    if (Page.box && Page.box.place) Page.box.place();
   },
 
   galdrix_window_show__deps: ['$Page'],
@@ -112,14 +135,15 @@ mergeInto(LibraryManager.library, {
       bar.className = 'restore';
       bar.textContent = w.title;
       bar.title = 'Restaurar';
-      bar.addEventListener('click', function() {
+      Page.activate(bar, function() {
+        if (!w.bar) return;
         bar.remove();
         w.bar = null;
         w.minimised = false;
         w.canvas.style.display = w.visible ? 'block' : 'none';
         Page.push([8, id, 0, 0, 0, 0, 0, 0]);
       });
-      document.body.appendChild(bar);
+      Page.desktop.appendChild(bar);
       w.bar = bar;
     } else if (w.bar) {
       w.bar.remove();

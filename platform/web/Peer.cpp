@@ -56,6 +56,8 @@ TWebPeer::~TWebPeer()
 
 const std::vector<TWebPeer*>& TWebPeer::Windows() { return AllWindows(); }
 
+const std::vector<TWebPeer*>& TWebPeer::Peers() { return AllPeers(); }
+
 TWebPeer* TWebPeer::Active() { return ActiveWindow; }
 
 TWebPeer* TWebPeer::ById(int Id)
@@ -138,6 +140,7 @@ void TWebPeer::SetGeometry(int Left, int Top, int Width, int Height)
 
 void TWebPeer::SetVisible(bool Visible)
 {
+    const bool Opening = Visible && !FVisible;
     FVisible = Visible;
     if (FParent) {
         FParent->Update();
@@ -150,6 +153,9 @@ void TWebPeer::SetVisible(bool Visible)
         AllWindows().push_back(this);
         Place();
     }
+    // Wherever it was left, a window opens whole on the page.
+    if (Opening && FId)
+        KeepOnPage(true);
     if (FId)
         galdrix_window_show(FId, Visible, FTitle.c_str());
     if (Visible)
@@ -228,15 +234,19 @@ void TWebPeer::SetShape(const TRegion* Shape, bool Redraw)
     Update();
 }
 
-// The page's visible area stands for the monitor: a window opens centred in it.
+// The page's desktop stands for the monitor: a window opens centred in it,
+// and whole on it as far as it fits, its title bar too. The game's window
+// is what the desktop is fitted to, before it is placed.
 TPoint TWebPeer::CentredPlace(int Width, int Height, const TControlPeer* Game) const
 {
-    (void)Game;
+    const int Above = FFramed ? FrameHeight : 0;
+    if (Game == this)
+        galdrix_desktop_fit(Width, Above + Height);
     int W = 0;
     int H = 0;
     galdrix_viewport(&W, &H);
-    const TPoint P = CentreIn(Rect(0, 0, W, H), Width, Height);
-    return {std::max(P.X, 0), std::max(P.Y, 0)};
+    const TPoint P = CentreIn(Rect(0, Above, W, H), Width, Height);
+    return {std::clamp(P.X, 0, std::max(0, W - Width)), std::clamp(P.Y, Above, std::max(Above, H - Height))};
 }
 
 void TWebPeer::Activate()

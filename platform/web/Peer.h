@@ -11,6 +11,7 @@
 #include "Backend.h"
 #include "Controls.h"
 #include "PointerRouting.h"
+#include "Surface.h"
 
 class TWebPeer final : public TControlPeer {
 public:
@@ -62,10 +63,25 @@ public:
 
     // Every window, in the order they were made, and the one with the keys.
     static const std::vector<TWebPeer*>& Windows();
+    // Every control's peer.
+    static const std::vector<TWebPeer*>& Peers();
     static TWebPeer* Active();
     static TWebPeer* ById(int Id);
     // Shows every window whose pixels changed since.
     static void PresentAll();
+    // Every control's surface drawn again at the device scale now (Fit.cpp).
+    static void RescaleAll();
+
+    // The page's title bar above a framed window's canvas (index.html's
+    // .frame), and the rows of a frameless window's own top that drag it.
+    static constexpr int FrameHeight = 24;
+    static constexpr int Grip = 32;
+    // (Left, Top) moved the least that keeps the window on the page's
+    // desktop: the strip that drags it inside, or with Whole the window
+    // itself, as far as it fits (Fit.cpp).
+    TPoint OnPage(int Left, int Top, bool Whole) const;
+    // The window moved there, the program told.
+    void KeepOnPage(bool Whole);
 
     // The window's pixels as shown, premultiplied ARGB at the device scale,
     // before its shape cuts it (Composition.cpp).
@@ -88,6 +104,9 @@ public:
     void CaptureLost();
     void Key(unsigned Code, unsigned Typed, int Place, unsigned Shift);
     void CloseRequested();
+    // A press on the page's title bar above the canvas: the window follows
+    // the pointer until the release.
+    void StartDrag(int PageX, int PageY);
 
 private:
     TWebPeer* Top();
@@ -96,6 +115,11 @@ private:
     void ComposeInto(std::vector<std::uint32_t>& Bits, int Stride, int X, int Y, int ClipRight, int ClipBottom,
                      int Scale);
     bool IsCaption(int PageX, int PageY);
+    // The surface made anew, blank, at Scale; the old one handed back.
+    TSurface Rescale(int Scale);
+    // A paint box with no paint of its own keeps what was drawn on it.
+    bool KeepsDrawing() const;
+    void MoveTo(int Left, int Top);
 
     TControl& FControl;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

@@ -48,17 +48,13 @@ void TWebPeer::Pointer(int Kind, int X, int Y, int Button, unsigned Shift, int P
     if (Disabled)
         return;
     if (FDragging) {
-        // The window follows the pointer's travel since the press.
-        const int Left = FDragLeft + PageX - FDragX;
-        const int Top = FDragTop + PageY - FDragY;
+        // The window follows the pointer's travel since the press, as far
+        // as the page lets its strip go: a release wherever it is leaves the
+        // window where a press can take it again.
+        const TPoint P = OnPage(FDragLeft + PageX - FDragX, FDragTop + PageY - FDragY, false);
         if (Kind == Web::PointerUp)
             FDragging = false;
-        if (Left != FLeft || Top != FTop) {
-            FLeft = Left;
-            FTop = Top;
-            Place();
-            PeerWindowMoved(FControl, Left, Top);
-        }
+        MoveTo(P.X, P.Y);
         return;
     }
     // Outside the shape the window is not there: the page shows through.
@@ -71,13 +67,8 @@ void TWebPeer::Pointer(int Kind, int X, int Y, int Button, unsigned Shift, int P
             return;
         Activate();
         if (!FPointer.Pressed && Button == 0 && IsCaption(PageX, PageY)) {
-            if (!*Alive)
-                return;
-            FDragging = true;
-            FDragX = PageX;
-            FDragY = PageY;
-            FDragLeft = FLeft;
-            FDragTop = FTop;
+            if (*Alive)
+                StartDrag(PageX, PageY);
             return;
         }
         PointerRouting::Down(*this, FPointer, X, Y, Button, Shift);
@@ -86,6 +77,18 @@ void TWebPeer::Pointer(int Kind, int X, int Y, int Button, unsigned Shift, int P
     case Web::PointerMove: PointerRouting::Move(*this, FPointer, X, Y, Shift, InShape); break;
     default: break;
     }
+}
+
+void TWebPeer::StartDrag(int PageX, int PageY)
+{
+    if (Disabled)
+        return;
+    Activate();
+    FDragging = true;
+    FDragX = PageX;
+    FDragY = PageY;
+    FDragLeft = FLeft;
+    FDragTop = FTop;
 }
 
 void TWebPeer::PointerLeft()

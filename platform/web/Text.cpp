@@ -1,14 +1,11 @@
-// Text and device scale in the browser: the canvas's own fillText draws the
+// Text in the browser: the canvas's own fillText draws the
 // stored faces' stand-ins, which every browser has, at the surface's device
 // resolution, as coverage that becomes the text's alpha over the surface's
 // premultiplied pixels; measured with the same font.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string_view>
 #include <vector>
-
-#include "Text.h"
 
 #include "Backend.h"
 #include "Graphics.h"
@@ -53,16 +50,6 @@ void Measure(const TFont& Font, const std::string& Text, int Scale, int& Width, 
 }
 
 }  // namespace
-
-int Web::DeviceScaleFor(double Ratio) { return std::max(1, static_cast<int>(std::ceil(Ratio - 0.01))); }
-
-// Fixed at the first call: the surfaces keep it, and the browser scales a
-// canvas drawn at a whole ratio to a fractional one.
-int BackendDeviceScale()
-{
-    static const int Scale = Web::DeviceScaleFor(galdrix_device_ratio());
-    return Scale;
-}
 
 int BackendTextWidth(const TFont& Font, const std::string& Text)
 {

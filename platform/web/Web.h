@@ -5,8 +5,14 @@
 #include <cstdint>
 
 extern "C" {
+// Device pixels to a logical pixel of the page's desktop as the screen shows
+// it: the browser's ratio times the desktop's fitted scale.
 double galdrix_device_ratio();
+// The page's desktop in its logical pixels: the visible viewport, less what
+// the page keeps for itself (the touch controls), over the fitted scale.
 void galdrix_viewport(int* Width, int* Height);
+// What the desktop must show whole at any size: the game's window.
+void galdrix_desktop_fit(int Width, int Height);
 // The pointer's last place in the page.
 void galdrix_pointer(int* X, int* Y);
 
@@ -57,6 +63,8 @@ enum TEventKind : int {
     Restored = 8,  // [1] window
     CaptureLost = 9,  // [1] window
     CloseBox = 10,  // [1] window
+    Refit = 11,  // the viewport, its density or the desktop's scale changed
+    FramePress = 12,  // [1] window, [4] button, [6] x, [7] y in the page: a press on its title bar
 };
 
 }  // namespace Web

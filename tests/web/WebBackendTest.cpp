@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "ExtCtrls.h"
+#include "Fit.h"
 #include "Forms.h"
-#include "Text.h"
 #include "Web.h"
 
 extern "C" {

@@ -125,7 +125,8 @@ async function click(page, name) {
 }
 
 async function press(page, key, times = 1) {
-  for (let i = 0; i < times; ++i) await page.keyboard.press(key);
+  // ' ' is the space bar under both protocols; "Space" is CDP's alone.
+  for (let i = 0; i < times; ++i) await page.keyboard.press(key === 'Space' ? ' ' : key);
 }
 
 // A key of a French (AZERTY) keyboard's number row, unshifted, as chromium
@@ -228,8 +229,8 @@ async function gameOver(page, close) {
 
 (async () => {
   await new Promise(r => server.listen(0, '127.0.0.1', r));
-  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-  const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args});
+  // E2E_ENGINE=firefox: firefox-esr over WebDriver BiDi instead.
+  const browser = await require('./harness').launch(process.env.E2E_ENGINE || 'chromium');
   try {
     const page = await open(browser, 1);
     if (await page.title() !== 'Galdrix 1.0') fail(`the page's title is "${await page.title()}"`);

@@ -5,12 +5,15 @@
 # from a screenshot, compared pixel for pixel; each pixel that differs is
 # named in OUT-DIR/shape-differences.txt.
 #   e2e.sh PAGE-DIR OUT-DIR [LINUX-GALDRIX]
-# Exit 77 (skipped) when chromium or tests/web's npm packages are missing.
+# Exit 77 (skipped) when the browser or tests/web's npm packages are missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 page=$1 out=$2 linux=${3:-}
 mkdir -p "$out"
-[ -x /usr/bin/chromium ] || { echo "e2e-web: no /usr/bin/chromium, skipping"; exit 77; }
+# E2E_ENGINE=firefox: in firefox-esr instead.
+browser=/usr/bin/chromium
+[ "${E2E_ENGINE:-chromium}" = firefox ] && browser=/usr/bin/firefox-esr
+[ -x $browser ] || { echo "e2e-web: no $browser, skipping"; exit 77; }
 [ -d "$here/node_modules/puppeteer-core" ] || { echo "e2e-web: puppeteer-core not installed (scripts/install-deps.sh), skipping"; exit 77; }
 node "$here/e2e.js" "$page" "$out"
 

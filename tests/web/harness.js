@@ -1,0 +1,131 @@
+// What the page's end-to-end tests share: the page served on 127.0.0.1, the
+// browser launched (Debian's chromium, or firefox-esr over WebDriver BiDi),
+// waits on what the page shows with a deadline, the window's layout from
+// tests/e2e/layout.sh, and helpers run in the page that read the game's
+// canvas: the well's lit cells and the falling piece.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const layout = {};
+for (const m of fs.readFileSync(path.join(__dirname, '../e2e/layout.sh'), 'utf8').matchAll(/([A-Z_]+)=("[^"]*"|\S+)/g))
+  layout[m[1]] = m[2].replace(/"/g, '');
+const point = name => layout[name].split(' ').map(Number);
+
+const engines = {
+  chromium: '/usr/bin/chromium',
+  firefox: '/usr/bin/firefox-esr'
+};
+
+function serve(pageDir) {
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+  const server = http.createServer((req, res) => {
+    const file = path.join(pageDir, req.url === '/' ? 'index.html' : path.basename(req.url));
+    fs.readFile(file, (err, data) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+      res.end(data);
+    });
+  });
+  return new Promise(r => server.listen(0, '127.0.0.1', () => r(server)));
+}
+
+function launch(engine) {
+  if (engine === 'firefox')
+    return puppeteer.launch({browser: 'firefox', executablePath: engines.firefox, headless: true});
+  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  return puppeteer.launch({executablePath: engines.chromium, headless: true, args});
+}
+
+// A test's verdicts: each failure a line, the count at the end.
+function verdicts(name) {
+  const v = {failures: 0, name};
+  v.fail = what => { console.log(`${name}: FAIL: ${what}`); v.failures++; };
+  return v;
+}
+
+const DEADLINE = 10000;
+
+// Waits for fn (run in the page) to give something true; false at the
+// deadline, which fails the test unless until.quiet comes first.
+async function until(v, page, what, fn, ...args) {
+  return within(DEADLINE, v, page, what, fn, ...args);
+}
+until.quiet = Symbol('quiet');
+
+// The same with a deadline of Ms: for what must come sooner than the game's
+// timer could bring it.
+async function within(ms, v, page, what, fn, ...args) {
+  const quiet = args[0] === until.quiet;
+  if (quiet) args.shift();
+  try {
+    await page.waitForFunction(fn, {timeout: ms, polling: 20}, ...args);
+    return true;
+  } catch (e) {
+    if (!quiet) v.fail(`waited ${ms} ms for ${what}`);
+    return false;
+  }
+}
+
+const [wellX, wellY, cell] = [Number(layout.WELL_X), Number(layout.WELL_Y), Number(layout.CELL)];
+const [columns, rows] = [Number(layout.WELL_COLUMNS), Number(layout.WELL_ROWS)];
+const helpers = `
+  window.game = () => document.querySelector('canvas[data-window="1"]');
+  window.about = () => document.querySelector('canvas[data-window="2"]');
+  window.shown = c => !!c && c.style.display !== 'none';
+  window.cells = () => {
+    const c = game();
+    const s = c.width / parseInt(c.style.width);
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const grid = [];
+    for (let r = 0; r < ${rows}; ++r) {
+      const row = [];
+      for (let k = 0; k < ${columns}; ++k) {
+        const x = Math.floor((${wellX} + k * ${cell} + ${cell} / 2) * s), y = Math.floor((${wellY} + r * ${cell} + ${cell} / 2) * s);
+        const i = (y * c.width + x) * 4;
+        row.push(d[i] + d[i + 1] + d[i + 2] > 60 ? 1 : 0);
+      }
+      grid.push(row);
+    }
+    return grid;
+  };
+  // The falling piece's box among the top rows: [left, top, right, bottom], or null.
+  window.piece = () => {
+    const g = cells();
+    let l = 99, t = 99, r = -1, b = -1;
+    for (let y = 0; y < 8; ++y) for (let x = 0; x < ${columns}; ++x)
+      if (g[y][x]) { l = Math.min(l, x); t = Math.min(t, y); r = Math.max(r, x); b = Math.max(b, y); }
+    return r < 0 ? null : [l, t, r, b];
+  };
+  window.frames = () => Number(game().dataset.frames || 0);
+  window.over = () => !!document.querySelector('dialog.box[open]');
+  // An element's box in the viewport, and whether it lies inside it.
+  window.box = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+  window.inside = (b, slack = 0.5) => b[0] >= -slack && b[1] >= -slack &&
+    b[2] <= document.documentElement.clientWidth + slack && b[3] <= document.documentElement.clientHeight + slack;
+`;
+
+async function open(v, browser, base, viewport) {
+  const page = await browser.newPage();
+  page.on('pageerror', e => v.fail(`the page threw: ${e.message}`));
+  await page.setViewport(viewport);
+  await page.goto(base);
+  await page.evaluate(helpers);
+  await until(v, page, 'the game drawn', () => window.game() && window.frames() > 0);
+  return page;
+}
+
+// Where a point of the game's window (its logical pixels) is in the viewport,
+// through the desktop's scale.
+async function at(page, [x, y], which = 'game') {
+  return page.evaluate((x, y, which) => {
+    const c = window[which]();
+    const r = c.getBoundingClientRect();
+    const s = r.width / parseInt(c.style.width);
+    return [r.left + x * s, r.top + y * s];
+  }, x, y, which);
+}
+
+module.exports = {layout, point, serve, launch, verdicts, until, within, open, at};
