@@ -276,7 +276,7 @@ async function desktop(browser, base) {
       let n = 0;
       for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 200) ++n;
       return n / (s * s);
-    }, layout.NEXT_BOX.split(/[x+]/).map(Number));
+    }, layout.NEXT_BOX);
     if (lit < 100) fail(`the next piece's preview is blank after ${what} (${lit} lit pixels)`);
     if (before && !await until(v, page, `the game going on after ${what}`, b => { const p = piece(); return p && JSON.stringify(p) !== JSON.stringify(b); }, before))
       continue;

@@ -20,15 +20,10 @@ if (!pageDir || !out) {
 }
 fs.mkdirSync(out, {recursive: true});
 
-// The tests' copy of the windows' layout, tests/support/layout.env: each
-// value a number, or a list of them ("214 386", "57x62+311+67").
-const layout = {};
-for (const line of fs.readFileSync(path.join(__dirname, '../support/layout.env'), 'utf8').split('\n')) {
-  const m = /^([A-Z_]+)="?([^"]*)"?$/.exec(line.trim());
-  if (!m) continue;
-  const numbers = m[2].split(/[ x+]/).map(Number);
-  layout[m[1]] = numbers.length === 1 ? numbers[0] : numbers;
-}
+// The tests' copy of the windows' layout (tests/support/layout.env).
+const {layout} = require('./harness');
+// E2E_ENGINE=firefox: firefox-esr over WebDriver BiDi instead of chromium.
+const engine = process.env.E2E_ENGINE || 'chromium';
 // What the page's own code is given of it: code run in the page sees none of
 // this file's names, only its arguments.
 const well = {x: layout.WELL_X, y: layout.WELL_Y, cell: layout.CELL, columns: layout.WELL_COLUMNS, rows: layout.WELL_ROWS};
@@ -135,6 +130,17 @@ async function press(page, key, times = 1) {
 const french = {Digit4: ["'", 222], Digit6: ['-', 189]};
 async function pressFrench(page, code, times = 1) {
   const [key, keyCode] = french[code];
+  if (engine === 'firefox') {
+    // WebDriver BiDi types a character, never a key of another layout, and
+    // has no way to the browser's own input path: the event the page would
+    // get from that key is made in the page instead.
+    for (let i = 0; i < times; ++i)
+      await page.evaluate((code, key, keyCode) => {
+        for (const type of ['keydown', 'keyup'])
+          document.dispatchEvent(new KeyboardEvent(type, {code, key, keyCode, bubbles: true}));
+      }, code, key, keyCode);
+    return;
+  }
   const input = await page.createCDPSession();
   for (let i = 0; i < times; ++i) {
     await input.send('Input.dispatchKeyEvent', {type: 'keyDown', code, key, text: key, unmodifiedText: key,
@@ -229,8 +235,7 @@ async function gameOver(page, close) {
 
 (async () => {
   await new Promise(r => server.listen(0, '127.0.0.1', r));
-  // E2E_ENGINE=firefox: firefox-esr over WebDriver BiDi instead.
-  const browser = await require('./harness').launch(process.env.E2E_ENGINE || 'chromium');
+  const browser = await require('./harness').launch(engine);
   try {
     const page = await open(browser, 1);
     if (await page.title() !== 'Galdrix 1.0') fail(`the page's title is "${await page.title()}"`);

@@ -1,7 +1,7 @@
 // What the page's end-to-end tests share: the page served on 127.0.0.1, the
 // browser launched (Debian's chromium, or firefox-esr over WebDriver BiDi),
 // waits on what the page shows with a deadline, the window's layout from
-// tests/e2e/layout.sh, and helpers run in the page that read the game's
+// tests/support/layout.env, and helpers run in the page that read the game's
 // canvas: the well's lit cells and the falling piece.
 'use strict';
 const fs = require('fs');
@@ -9,10 +9,20 @@ const http = require('http');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
+// The tests' copy of the windows' layout, tests/support/layout.env: each
+// value a number, or a list of them ("214 386", "57x62+311+67").
 const layout = {};
-for (const m of fs.readFileSync(path.join(__dirname, '../e2e/layout.sh'), 'utf8').matchAll(/([A-Z_]+)=("[^"]*"|\S+)/g))
-  layout[m[1]] = m[2].replace(/"/g, '');
-const point = name => layout[name].split(' ').map(Number);
+for (const line of fs.readFileSync(path.join(__dirname, '../support/layout.env'), 'utf8').split('\n')) {
+  const m = /^([A-Z_]+)="?([^"]*)"?$/.exec(line.trim());
+  if (!m) continue;
+  const numbers = m[2].split(/[ x+]/).map(Number);
+  layout[m[1]] = numbers.length === 1 ? numbers[0] : numbers;
+}
+// A point of the layout, x and y in the window.
+const point = name => {
+  if (!Array.isArray(layout[name])) throw new Error(`the layout has no point ${name}`);
+  return layout[name];
+};
 
 const engines = {
   chromium: '/usr/bin/chromium',
