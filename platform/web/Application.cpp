@@ -39,7 +39,6 @@ void BackendMessageBox(const std::string& Text, bool IsError)
     const TWebPeer* Game = GameWindow();
     // What led to the box shows under it, as the box opens.
     TWebPeer::PresentAll();
-    Web::SetBoxOpen(true);
     galdrix_box_open(Text.c_str(), Application->Title().c_str(), IsError, Game ? Game->Id() : 0);
     while (Web::BoxOpen() && Web::PumpOne()) {}
 }

@@ -16,7 +16,6 @@ namespace {
 
 bool Ended = false;
 int Held = 0;
-bool Box = false;
 int NextTimer = 0;
 
 std::map<int, std::function<void()>*>& Timers()
@@ -33,7 +32,7 @@ bool IsInput(int Kind)
 
 void Deliver(const int (&E)[8])
 {
-    if (IsInput(E[0]) && (Held || Box)) {
+    if (IsInput(E[0]) && (Held || Web::BoxOpen())) {
         // A press held back must not leave its window waiting for the release.
         if (TWebPeer* W = TWebPeer::ById(E[1]))
             W->CaptureLost();
@@ -74,7 +73,6 @@ void Deliver(const int (&E)[8])
             (*T->second)();
         break;
     }
-    case Web::BoxClosed: Box = false; break;
     case Web::Restored:
         if (TWebPeer* W = TWebPeer::ById(E[1]))
             W->SetState(TPeerState::Normal);
@@ -123,8 +121,7 @@ void RemoveTimer(int Id)
     galdrix_timer_stop(Id);
 }
 
-bool BoxOpen() { return Box; }
-void SetBoxOpen(bool Open) { Box = Open; }
+bool BoxOpen() { return galdrix_box_shown() != 0; }
 
 }  // namespace Web
 

@@ -22,8 +22,7 @@ void ReleaseInput();
 // Timers' ticks, by the number the page knows them by.
 int AddTimer(std::function<void()>* Tick);
 void RemoveTimer(int Id);
-// Whether the page's box is open.
+// Whether the page's box is open (the page keeps that).
 bool BoxOpen();
-void SetBoxOpen(bool Open);
 
 }  // namespace Web

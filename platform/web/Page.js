@@ -8,6 +8,7 @@
 // plain records and text is measured by a fixed rule, so that the program
 // runs the same everywhere but draws no glyph.
 mergeInto(LibraryManager.library, {
+  $Page__deps: ['$PageEvent'],
   $Page__postset: 'Page.start();',
   $Page: {
     windows: {},
@@ -36,7 +37,7 @@ mergeInto(LibraryManager.library, {
         const typed = e.key.length === 1 ? e.key.codePointAt(0) : 0;
         const row = /^Digit([0-9])$/.exec(e.code);
         const place = row ? (row[1] === '0' ? 10 : Number(row[1])) : 0;
-        Page.push([1, 0, e.keyCode, typed, place, Page.shift(e), e.repeat ? 1 : 0, 0]);
+        Page.push([PageEvent.KeyDown, 0, e.keyCode, typed, place, Page.shift(e), 0, 0]);
         // The keys the game plays with would scroll the page.
         if (e.key.startsWith('Arrow') || e.key === ' ') e.preventDefault();
       });
@@ -84,13 +85,13 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointerdown', function(e) {
         if (Page.box) return;
         canvas.setPointerCapture(e.pointerId);
-        send(2, e);
+        send(PageEvent.PointerDown, e);
         e.preventDefault();
       });
-      canvas.addEventListener('pointerup', function(e) { send(3, e); });
-      canvas.addEventListener('pointermove', function(e) { send(4, e); });
-      canvas.addEventListener('pointerleave', function() { Page.push([5, id, 0, 0, 0, 0, 0, 0]); });
-      canvas.addEventListener('lostpointercapture', function() { Page.push([9, id, 0, 0, 0, 0, 0, 0]); });
+      canvas.addEventListener('pointerup', function(e) { send(PageEvent.PointerUp, e); });
+      canvas.addEventListener('pointermove', function(e) { send(PageEvent.PointerMove, e); });
+      canvas.addEventListener('pointerleave', function() { Page.push([PageEvent.PointerLeft, id, 0, 0, 0, 0, 0, 0]); });
+      canvas.addEventListener('lostpointercapture', function() { Page.push([PageEvent.CaptureLost, id, 0, 0, 0, 0, 0, 0]); });
       canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     }
   },
@@ -140,7 +141,7 @@ mergeInto(LibraryManager.library, {
     t.handle = setInterval(function() {
       if (t.pending) return;
       t.pending = true;
-      Page.push([6, id, 0, 0, 0, 0, 0, 0]);
+      Page.push([PageEvent.TimerTick, id, 0, 0, 0, 0, 0, 0]);
     }, ms);
     Page.timers[id] = t;
   },

@@ -40,7 +40,7 @@ mergeInto(LibraryManager.library, {
       Page.box = null;
       window.removeEventListener('resize', place);
       d.remove();
-      Page.push([7, 0, 0, 0, 0, 0, 0, 0]);
+      Page.push([PageEvent.BoxClosed, 0, 0, 0, 0, 0, 0, 0]);
     };
     ok.addEventListener('click', close);
     d.addEventListener('cancel', function(e) { e.preventDefault(); close(); });
@@ -57,12 +57,15 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('resize', place);
   },
 
+  galdrix_box_shown__deps: ['$Page'],
+  galdrix_box_shown: function() { return Page.box ? 1 : 0; },
+
   galdrix_box_close__deps: ['$Page'],
   galdrix_box_close: function() {
     if (Page.box && Page.box.close) Page.box.close();
     else if (Page.box) {
       Page.box = null;
-      Page.push([7, 0, 0, 0, 0, 0, 0, 0]);
+      Page.push([PageEvent.BoxClosed, 0, 0, 0, 0, 0, 0, 0]);
     }
   }
 });

@@ -47,7 +47,7 @@ mergeInto(LibraryManager.library, {
       const told = PageFit.size.join('x') + '@' + PageFit.ratio();
       if (told === PageFit.told) return;
       PageFit.told = told;
-      Page.push([11, 0, 0, 0, 0, 0, 0, 0]);
+      Page.push([PageEvent.Refit, 0, 0, 0, 0, 0, 0, 0]);
     },
     ratio: function() {
       return (typeof window !== 'undefined' && window.devicePixelRatio ? window.devicePixelRatio : 1) * Page.scale;

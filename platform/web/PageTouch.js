@@ -54,9 +54,9 @@ mergeInto(LibraryManager.library, {
       b.setAttribute('aria-label', key.name);
       b.style.gridArea = key.area;
       let timer = 0;
-      const press = function(repeat) {
+      const press = function() {
         const code = key.digit.charCodeAt(0);
-        if (!Page.box) Page.push([1, 0, code, code, Number(key.digit), 0, repeat, 0]);
+        if (!Page.box) Page.push([PageEvent.KeyDown, 0, code, code, Number(key.digit), 0, 0, 0]);
       };
       const release = function() {
         clearTimeout(timer);
@@ -69,8 +69,8 @@ mergeInto(LibraryManager.library, {
         if (timer) return;
         b.setPointerCapture(e.pointerId);
         b.classList.add('held');
-        press(0);
-        timer = setTimeout(function() { timer = setInterval(function() { press(1); }, PageTouch.every); },
+        press();
+        timer = setTimeout(function() { timer = setInterval(function() { press(); }, PageTouch.every); },
                            PageTouch.delay);
       });
       b.addEventListener('pointerup', release);

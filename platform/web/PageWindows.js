@@ -24,7 +24,7 @@ mergeInto(LibraryManager.library, {
       close.type = 'button';
       close.textContent = '\u00d7';
       close.setAttribute('aria-label', 'Cerrar');
-      Page.activate(close, function() { Page.push([10, id, 0, 0, 0, 0, 0, 0]); });
+      Page.activate(close, function() { Page.push([PageEvent.CloseBox, id, 0, 0, 0, 0, 0, 0]); });
       frame.append(title, close);
       Page.desktop.appendChild(frame);
       w.frame = frame;
@@ -37,18 +37,18 @@ mergeInto(LibraryManager.library, {
         e.preventDefault();
         frame.setPointerCapture(e.pointerId);
         dragging = true;
-        drag(12, e);
+        drag(PageEvent.FramePress, e);
       });
-      frame.addEventListener('pointermove', function(e) { if (dragging) drag(4, e); });
+      frame.addEventListener('pointermove', function(e) { if (dragging) drag(PageEvent.PointerMove, e); });
       frame.addEventListener('pointerup', function(e) {
         if (!dragging) return;
         dragging = false;
-        drag(3, e);
+        drag(PageEvent.PointerUp, e);
       });
       frame.addEventListener('lostpointercapture', function() {
         if (!dragging) return;
         dragging = false;
-        Page.push([9, id, 0, 0, 0, 0, 0, 0]);
+        Page.push([PageEvent.CaptureLost, id, 0, 0, 0, 0, 0, 0]);
       });
     }
     Page.windows[id] = w;
@@ -141,7 +141,7 @@ mergeInto(LibraryManager.library, {
         w.bar = null;
         w.minimised = false;
         w.canvas.style.display = w.visible ? 'block' : 'none';
-        Page.push([8, id, 0, 0, 0, 0, 0, 0]);
+        Page.push([PageEvent.Restored, id, 0, 0, 0, 0, 0, 0]);
       });
       Page.desktop.appendChild(bar);
       w.bar = bar;

@@ -31,6 +31,8 @@ int galdrix_window_minimised(int Id);
 
 void galdrix_box_open(const char* Text, const char* Title, int IsError, int Game);
 void galdrix_box_close();
+// Whether the page's box is open: the page alone keeps it.
+int galdrix_box_shown();
 
 // The next of the page's events into Event (8 numbers), 0 when none waits.
 int galdrix_next_event(int* Event);
@@ -59,7 +61,7 @@ enum TEventKind : int {
     PointerMove = 4,
     PointerLeft = 5,  // [1] window
     TimerTick = 6,  // [1] timer
-    BoxClosed = 7,
+    BoxClosed = 7,  // wakes the box's loop
     Restored = 8,  // [1] window
     CaptureLost = 9,  // [1] window
     CloseBox = 10,  // [1] window
