@@ -70,10 +70,13 @@ void TApplication::Terminate() { Web::Quit(); }
 
 void TApplication::ProcessMessages(int Milliseconds)
 {
-    // Everything that waits now, then whatever comes within the time given.
+    // Everything that waits now, as the desktop's toolkits deliver it, then
+    // whatever comes within the time given.
     using Clock = std::chrono::steady_clock;
     const auto Deadline = Clock::now() + std::chrono::milliseconds(Milliseconds);
     do {
+        if (!Web::PumpWaiting())
+            return;
         const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now()).count();
         if (!Web::PumpFor(static_cast<int>(std::max<long long>(Left, 0))))
             return;

@@ -104,6 +104,14 @@ bool PumpFor(int Milliseconds)
 
 bool PumpOne() { return PumpFor(-1); }
 
+bool PumpWaiting()
+{
+    int Event[8] = {};
+    while (!Ended && galdrix_next_event(Event))
+        Deliver(Event);
+    return !Ended;
+}
+
 void Quit() { Ended = true; }
 bool Quitting() { return Ended; }
 void HoldInput() { ++Held; }

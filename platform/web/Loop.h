@@ -12,6 +12,8 @@ namespace Web {
 bool PumpOne();
 // The same, waiting no longer than Milliseconds for an event.
 bool PumpFor(int Milliseconds);
+// Every event that waits now, without waiting for more.
+bool PumpWaiting();
 // Ends the program's loop (every loop inside it too).
 void Quit();
 bool Quitting();
