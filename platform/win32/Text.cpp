@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "DeviceText.h"
 #include "Graphics.h"
 #include "Surface.h"
 #include "Sys.h"
@@ -21,6 +22,11 @@ Sys::TFace FaceOf(const TFont& Font, int Scale)
     Face.Height = Font.Height() * Scale;
     Face.Bold = Font.Bold();
     return Face;
+}
+
+void Measure(const TFont& Font, const std::string& Text, int Scale, int& Width, int& Height)
+{
+    Sys::TextSize(FaceOf(Font, Scale), Text, Width, Height);
 }
 
 // A window shows the surfaces' pixels nearest its own at any density from
@@ -99,23 +105,9 @@ int BackendDeviceScale()
     return Scale;
 }
 
-int BackendTextWidth(const TFont& Font, const std::string& Text)
-{
-    const int Scale = TSurface::DeviceScale();
-    int W = 0;
-    int H = 0;
-    Sys::TextSize(FaceOf(Font, Scale), Text, W, H);
-    return (W + Scale - 1) / Scale;
-}
+int BackendTextWidth(const TFont& Font, const std::string& Text) { return DeviceTextWidth(Measure, Font, Text); }
 
-int BackendTextHeight(const TFont& Font)
-{
-    const int Scale = TSurface::DeviceScale();
-    int W = 0;
-    int H = 0;
-    Sys::TextSize(FaceOf(Font, Scale), "", W, H);
-    return (H + Scale - 1) / Scale;
-}
+int BackendTextHeight(const TFont& Font) { return DeviceTextHeight(Measure, Font); }
 
 void BackendDrawText(TSurface& Surface, int X, int Y, const TFont& Font, const std::string& Text, TPixel Color,
                      const TPixel* Background)
