@@ -9,31 +9,12 @@
 
 #include "ControlImpl.h"
 #include "Forms.h"
+#include "HitTest.h"
 #include "Placement.h"
 #include "Regions.h"
+#include "Stacking.h"
 
 namespace {
-
-// The one owner of the hit test in progress: while a window's hit test runs
-// (the form's WMNCHitTest), the pointer is asked for in that window's own
-// pixels (BackendCursorPos). A window that goes meanwhile takes itself out.
-class THitTest {
-public:
-    explicit THitTest(TWin32Peer& Window) : FOuter(std::exchange(Current, &Window)) {}
-    ~THitTest() { Current = FOuter; }
-    THitTest(const THitTest&) = delete;
-    THitTest& operator=(const THitTest&) = delete;
-    static TWin32Peer* Window() { return Current; }
-    static void Gone(const TWin32Peer& Window)
-    {
-        if (Current == &Window)
-            Current = nullptr;
-    }
-
-private:
-    static inline TWin32Peer* Current = nullptr;
-    TWin32Peer* FOuter;
-};
 
 std::vector<TWin32Peer*>& AllWindows()
 {
@@ -56,7 +37,7 @@ TWin32Peer::TWin32Peer(TControl& Control) : FControl(Control) { AllPeers().push_
 TWin32Peer::~TWin32Peer()
 {
     *FAlive = false;
-    THitTest::Gone(*this);
+    THitTest<TWin32Peer*>::Forget(this);
     for (TWin32Peer* Peer : AllPeers())
         Peer->FPointer.Forget(this);
     std::erase(AllPeers(), this);
@@ -143,22 +124,14 @@ void TWin32Peer::Raise()
             Sys::Activate(FWindow);
         return;
     }
-    std::erase(FParent->FChildren, this);
-    FParent->FChildren.push_back(this);
+    Stacking::Raise(FParent->FChildren, this);
     Update();
 }
 
 void TWin32Peer::StackUnder(TControlPeer& Sibling)
 {
-    if (!FParent)
-        return;
-    auto& List = FParent->FChildren;
-    const auto Other = std::find(List.begin(), List.end(), static_cast<TWin32Peer*>(&Sibling));
-    if (Other == List.end())
-        return;
-    std::erase(List, this);
-    List.insert(std::find(List.begin(), List.end(), static_cast<TWin32Peer*>(&Sibling)), this);
-    Update();
+    if (FParent && Stacking::StackUnder(FParent->FChildren, this, static_cast<TWin32Peer*>(&Sibling)))
+        Update();
 }
 
 void TWin32Peer::SetGeometry(int Left, int Top, int Width, int Height)
@@ -397,19 +370,6 @@ void TWin32Peer::Moved(int X, int Y)
     PeerWindowMoved(FControl, FLeft, FTop);
 }
 
-bool TWin32Peer::IsCaption()
-{
-    auto* Form = dynamic_cast<TForm*>(&FControl);
-    if (!Form)
-        return false;
-    int Hit = HTCLIENT;
-    {
-        const THitTest Asking(*this);
-        Dispatch([&] { Hit = Form->WMNCHitTest(); });
-    }
-    return Hit == HTCAPTION;
-}
-
 void TWin32Peer::SizeAt(int Dpi, int& Width, int& Height)
 {
     Width = Sys::Physical(FWidth, Dpi);
@@ -432,28 +392,4 @@ void TWin32Peer::DpiChanged(int Dpi, int Left, int Top)
     Sys::FramePlace(FWindow, X, Y);
     Moved(X, Y);
     Sys::Invalidate(FWindow);
-}
-
-// --- The pointer ---------------------------------------------------------------------
-
-bool BackendCursorPos(TPoint& Point)
-{
-    int X = 0;
-    int Y = 0;
-    if (!Sys::CursorPos(X, Y))
-        return false;
-    // Asked by a window's hit test: its own pixels from its client area's
-    // corner on, so that the edge of what it hit is the edge the window shows.
-    if (const TWin32Peer* Asking = THitTest::Window(); Asking && Asking->Window()) {
-        int Left = 0;
-        int Top = 0;
-        Sys::ClientPlace(Asking->Window(), Left, Top);
-        const int Dpi = Asking->Dpi();
-        const TPoint Origin = Asking->ClientOriginAt(Left, Top);
-        Point = TPoint{Origin.X + Sys::Logical(X - Left, Dpi), Origin.Y + Sys::Logical(Y - Top, Dpi)};
-        return true;
-    }
-    const int Dpi = Sys::MonitorDpi(nullptr);
-    Point = TPoint{Sys::Logical(X, Dpi), Sys::Logical(Y, Dpi)};
-    return true;
 }
