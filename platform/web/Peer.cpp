@@ -9,6 +9,7 @@
 #include "Forms.h"
 #include "Placement.h"
 #include "Regions.h"
+#include "Stacking.h"
 #include "Surface.h"
 #include "Web.h"
 
@@ -103,21 +104,14 @@ void TWebPeer::Raise()
         Activate();
         return;
     }
-    std::erase(FParent->FChildren, this);
-    FParent->FChildren.push_back(this);
+    Stacking::Raise(FParent->FChildren, this);
     Update();
 }
 
 void TWebPeer::StackUnder(TControlPeer& Sibling)
 {
-    if (!FParent)
-        return;
-    auto& List = FParent->FChildren;
-    if (std::find(List.begin(), List.end(), static_cast<TWebPeer*>(&Sibling)) == List.end())
-        return;
-    std::erase(List, this);
-    List.insert(std::find(List.begin(), List.end(), static_cast<TWebPeer*>(&Sibling)), this);
-    Update();
+    if (FParent && Stacking::StackUnder(FParent->FChildren, this, static_cast<TWebPeer*>(&Sibling)))
+        Update();
 }
 
 void TWebPeer::SetGeometry(int Left, int Top, int Width, int Height)
