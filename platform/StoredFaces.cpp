@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "Graphics.h"
+#include "Pens.h"
 
 namespace {
 
