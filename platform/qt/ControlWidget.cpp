@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ControlImpl.h"
+#include "Keyboard.h"
 #include "QtSurface.h"
 
 namespace {

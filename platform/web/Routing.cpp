@@ -8,6 +8,7 @@
 #include "ControlImpl.h"
 #include "Forms.h"
 #include "HitTest.h"
+#include "Keyboard.h"
 #include "Peer.h"
 #include "Web.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "HitTest.h"
+#include "Keyboard.h"
 #include "Peer.h"
 
 namespace {
