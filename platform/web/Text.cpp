@@ -1,7 +1,7 @@
 // Text and device scale in the browser: the canvas's own fillText draws the
 // stored faces' stand-ins, which every browser has, at the surface's device
 // resolution, as coverage that becomes the text's alpha over the surface's
-// premultiplied pixels; measured with the same font.
+// premultiplied pixels (DeviceText.cpp lays it); measured with the same font.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -54,11 +54,6 @@ const char* FaceOf(const TFont& Font)
 
 int SizeOf(const TFont& Font, int Scale) { return CharacterPixels(Font) * Scale; }
 
-void Measure(const TFont& Font, const std::string& Text, int Scale, int& Width, int& Height)
-{
-    galdrix_text_measure(FaceOf(Font), SizeOf(Font, Scale), Font.Bold(), Text.c_str(), &Width, &Height);
-}
-
 }  // namespace
 
 int Web::DeviceScaleFor(double Ratio) { return std::max(1, static_cast<int>(std::ceil(Ratio - 0.01))); }
@@ -71,28 +66,23 @@ int BackendDeviceScale()
     return Scale;
 }
 
-int BackendTextWidth(const TFont& Font, const std::string& Text) { return DeviceTextWidth(Measure, Font, Text); }
-
-int BackendTextHeight(const TFont& Font) { return DeviceTextHeight(Measure, Font); }
-
-void BackendDrawText(TSurface& Surface, int X, int Y, const TFont& Font, const std::string& Text, TPixel Color,
-                     const TPixel* Background)
+void DeviceTextSize(const TFont& Font, const std::string& Text, int Scale, int& Width, int& Height)
 {
-    if (!Surface.HasPixels())
-        return;
-    const int Scale = Surface.Scale();
-    int W = 0;
-    int H = 0;
-    Measure(Font, Text, Scale, W, H);
-    if (W <= 0 || H <= 0)
-        return;
-    std::vector<std::uint8_t> Coverage;
+    galdrix_text_measure(FaceOf(Font), SizeOf(Font, Scale), Font.Bold(), Text.c_str(), &Width, &Height);
+}
+
+bool DeviceTextCoverage(const TFont& Font, const std::string& Text, int Scale, std::vector<std::uint8_t>& Coverage,
+                        int& Width, int& Height)
+{
+    DeviceTextSize(Font, Text, Scale, Width, Height);
+    if (Width <= 0 || Height <= 0)
+        return false;
     try {
-        Coverage.assign(static_cast<std::size_t>(W) * H, 0);
+        Coverage.assign(static_cast<std::size_t>(Width) * Height, 0);
     } catch (const std::bad_alloc&) {
-        ReportOutOfMemory(W, H);
-        return;
+        ReportOutOfMemory(Width, Height);
+        return false;
     }
-    galdrix_text_draw(FaceOf(Font), SizeOf(Font, Scale), Font.Bold(), Text.c_str(), W, H, Coverage.data());
-    Surface.PutCoverage(X * Scale, Y * Scale, Coverage.data(), W, H, Color, Background);
+    galdrix_text_draw(FaceOf(Font), SizeOf(Font, Scale), Font.Bold(), Text.c_str(), Width, Height, Coverage.data());
+    return true;
 }

@@ -2,7 +2,7 @@
 // substitution table: "MS Sans Serif" is a Windows face) where they can be
 // drawn at the height asked, and an outline face where not (sys/Fonts.cpp),
 // as grey coverage that becomes the text's alpha over the surface's
-// premultiplied pixels.
+// premultiplied pixels (DeviceText.cpp lays it).
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -22,11 +22,6 @@ Sys::TFace FaceOf(const TFont& Font, int Scale)
     Face.Height = Font.Height() * Scale;
     Face.Bold = Font.Bold();
     return Face;
-}
-
-void Measure(const TFont& Font, const std::string& Text, int Scale, int& Width, int& Height)
-{
-    Sys::TextSize(FaceOf(Font, Scale), Text, Width, Height);
 }
 
 // A window shows the surfaces' pixels nearest its own at any density from
@@ -105,20 +100,15 @@ int BackendDeviceScale()
     return Scale;
 }
 
-int BackendTextWidth(const TFont& Font, const std::string& Text) { return DeviceTextWidth(Measure, Font, Text); }
-
-int BackendTextHeight(const TFont& Font) { return DeviceTextHeight(Measure, Font); }
-
-void BackendDrawText(TSurface& Surface, int X, int Y, const TFont& Font, const std::string& Text, TPixel Color,
-                     const TPixel* Background)
+void DeviceTextSize(const TFont& Font, const std::string& Text, int Scale, int& Width, int& Height)
 {
-    if (!Surface.HasPixels())
-        return;
-    const int Scale = Surface.Scale();
-    std::vector<std::uint8_t> Coverage;
-    int W = 0;
-    int H = 0;
-    Sys::TextCoverage(FaceOf(Font, Scale), Text, Coverage, W, H);
-    Coverage = Thickened(std::move(Coverage), W, H, Scale);
-    Surface.PutCoverage(X * Scale, Y * Scale, Coverage.data(), W, H, Color, Background);
+    Sys::TextSize(FaceOf(Font, Scale), Text, Width, Height);
+}
+
+bool DeviceTextCoverage(const TFont& Font, const std::string& Text, int Scale, std::vector<std::uint8_t>& Coverage,
+                        int& Width, int& Height)
+{
+    Sys::TextCoverage(FaceOf(Font, Scale), Text, Coverage, Width, Height);
+    Coverage = Thickened(std::move(Coverage), Width, Height, Scale);
+    return true;
 }
