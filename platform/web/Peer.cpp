@@ -9,7 +9,6 @@
 #include "Forms.h"
 #include "Placement.h"
 #include "Regions.h"
-#include "Stacking.h"
 #include "Surface.h"
 #include "Web.h"
 
@@ -47,10 +46,7 @@ TWebPeer::~TWebPeer()
         ActiveWindow = nullptr;
     std::erase(AllPeers(), this);
     std::erase(AllWindows(), this);
-    if (FParent)
-        std::erase(FParent->FChildren, this);
-    for (TWebPeer* Child : FChildren)
-        Child->FParent = nullptr;
+    Detach();
     if (FId)
         galdrix_window_free(FId);
 }
@@ -67,19 +63,9 @@ TWebPeer* TWebPeer::ById(int Id)
     return nullptr;
 }
 
-TWebPeer* TWebPeer::Top()
-{
-    TWebPeer* P = this;
-    while (P->FParent)
-        P = P->FParent;
-    return P;
-}
-
 void TWebPeer::SetParent(TControlPeer* Parent)
 {
-    if (FParent)
-        std::erase(FParent->FChildren, this);
-    FParent = static_cast<TWebPeer*>(Parent);
+    LeaveParent(Parent);
     if (!FParent)
         return;
     // A window that becomes a child is a window no more.
@@ -88,8 +74,7 @@ void TWebPeer::SetParent(TControlPeer* Parent)
         FId = 0;
     }
     std::erase(AllWindows(), this);
-    FParent->FChildren.push_back(this);
-    FParent->Update();
+    JoinParent();
 }
 
 void TWebPeer::Place()
@@ -100,18 +85,8 @@ void TWebPeer::Place()
 
 void TWebPeer::Raise()
 {
-    if (!FParent) {
+    if (!RaiseAmongSiblings())
         Activate();
-        return;
-    }
-    Stacking::Raise(FParent->FChildren, this);
-    Update();
-}
-
-void TWebPeer::StackUnder(TControlPeer& Sibling)
-{
-    if (FParent && Stacking::StackUnder(FParent->FChildren, this, static_cast<TWebPeer*>(&Sibling)))
-        Update();
 }
 
 void TWebPeer::SetGeometry(int Left, int Top, int Width, int Height)
@@ -150,12 +125,6 @@ void TWebPeer::SetVisible(bool Visible)
         Update();
     else if (ActiveWindow == this)
         ActiveWindow = nullptr;
-}
-
-void TWebPeer::SetEnabled(bool Enabled)
-{
-    FEnabled = Enabled;
-    Update();
 }
 
 // The page is asked to show the window again once the program has nothing

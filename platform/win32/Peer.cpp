@@ -12,7 +12,6 @@
 #include "HitTest.h"
 #include "Placement.h"
 #include "Regions.h"
-#include "Stacking.h"
 
 namespace {
 
@@ -42,23 +41,12 @@ TWin32Peer::~TWin32Peer()
         Peer->FPointer.Forget(this);
     std::erase(AllPeers(), this);
     std::erase(AllWindows(), this);
-    if (FParent)
-        std::erase(FParent->FChildren, this);
-    for (TWin32Peer* Child : FChildren)
-        Child->FParent = nullptr;
+    Detach();
     Sys::FreeWindow(FWindow);
     Sys::DeleteRegion(FShape);
 }
 
 const std::vector<TWin32Peer*>& TWin32Peer::Windows() { return AllWindows(); }
-
-TWin32Peer* TWin32Peer::Top()
-{
-    TWin32Peer* P = this;
-    while (P->FParent)
-        P = P->FParent;
-    return P;
-}
 
 Sys::TWindowStyle TWin32Peer::Style() const
 {
@@ -104,34 +92,20 @@ void TWin32Peer::ApplyStyle()
 
 void TWin32Peer::SetParent(TControlPeer* Parent)
 {
-    if (FParent)
-        std::erase(FParent->FChildren, this);
-    FParent = static_cast<TWin32Peer*>(Parent);
+    LeaveParent(Parent);
     if (FParent) {
         // A window that becomes a child is a window no more.
         Sys::FreeWindow(FWindow);
         FWindow = nullptr;
         std::erase(AllWindows(), this);
-        FParent->FChildren.push_back(this);
-        FParent->Update();
+        JoinParent();
     }
 }
 
 void TWin32Peer::Raise()
 {
-    if (!FParent) {
-        if (FWindow)
-            Sys::Activate(FWindow);
-        return;
-    }
-    Stacking::Raise(FParent->FChildren, this);
-    Update();
-}
-
-void TWin32Peer::StackUnder(TControlPeer& Sibling)
-{
-    if (FParent && Stacking::StackUnder(FParent->FChildren, this, static_cast<TWin32Peer*>(&Sibling)))
-        Update();
+    if (!RaiseAmongSiblings() && FWindow)
+        Sys::Activate(FWindow);
 }
 
 void TWin32Peer::SetGeometry(int Left, int Top, int Width, int Height)
@@ -165,12 +139,6 @@ void TWin32Peer::SetVisible(bool Visible)
     } else if (!Visible && FWindow) {
         Sys::Show(FWindow, Sys::TShow::Hide);
     }
-}
-
-void TWin32Peer::SetEnabled(bool Enabled)
-{
-    FEnabled = Enabled;
-    Update();
 }
 
 void TWin32Peer::SetAccessibleName(const std::string& Name)
