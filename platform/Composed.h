@@ -43,7 +43,7 @@ void Lay(const TSurface& Surface, const TTarget& Target, int DX, int DY, int Lef
 template <class TPeer, class TCompose>
 void EachChild(const std::vector<TPeer*>& Children, const std::shared_ptr<bool>& Alive, TCompose&& Compose)
 {
-    const std::vector<TPeer*> Copy = Children;
+    const std::vector<TPeer*> Copy(Children.begin(), Children.end());
     for (TPeer* Child : Copy) {
         if (!*Alive)
             return;
