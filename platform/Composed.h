@@ -2,8 +2,10 @@
 // The pixels of a window whose controls are no windows of the system but
 // composed by the backend, surface over surface in stacking order (Win32,
 // the browser): what every such backend does alike.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Controls.h"
 #include "Surface.h"
@@ -34,5 +36,21 @@ struct TTarget {
 // blended; an image's pixels blended as they are. Nothing for a surface
 // with neither.
 void Lay(const TSurface& Surface, const TTarget& Target, int DX, int DY, int Left, int Top, int Right, int Bottom);
+
+// Compose(Child) for each of a peer's Children still there and shown,
+// bottom first: over a copy, as a paint may add or remove controls, and no
+// further once the peer itself went (Alive is its flag). TPeer has Shown().
+template <class TPeer, class TCompose>
+void EachChild(const std::vector<TPeer*>& Children, const std::shared_ptr<bool>& Alive, TCompose&& Compose)
+{
+    const std::vector<TPeer*> Copy(Children.begin(), Children.end());
+    for (TPeer* Child : Copy) {
+        if (!*Alive)
+            return;
+        if (std::find(Children.begin(), Children.end(), Child) == Children.end() || !Child->Shown())
+            continue;
+        Compose(*Child);
+    }
+}
 
 }  // namespace Composed

@@ -6,7 +6,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -182,19 +181,6 @@ private:
 };
 
 extern TApplication* const Application;
-
-// An option the toolkit takes out of the program's arguments itself
-// (Initialize). Value: followed by a value ("-display :1"); Joined: also
-// written with it after "=" ("-style=fusion"). A leading "--" counts as "-".
-struct TToolkitOption {
-    const char* Name;
-    bool Value;
-    bool Joined;
-};
-// This build's toolkit options (none where the window system takes none),
-// and the lines of the usage that name them ("" when there are none).
-std::span<const TToolkitOption> ToolkitOptions();
-const char* ToolkitOptionsUsage();
 
 // A modal box centred on the screen: the text, the application's title as
 // caption, no icon, one OK button. Timers keep firing while it is open.

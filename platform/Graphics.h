@@ -1,77 +1,16 @@
 #pragma once
-// Drawing: brush, pen, font, the canvas that draws at once on a surface of
-// logical pixels, and a stand-alone bitmap. No antialiasing on figures: the
+// Drawing: the canvas that draws at once on a surface of logical pixels with
+// a brush, a pen and a font (Pens.h), and a stand-alone bitmap. No antialiasing on figures: the
 // game's pictures are pixel art and exact to the pixel. A canvas can record
 // the figures it draws so their geometry can be checked.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Colors.h"
+#include "Pens.h"
 #include "Types.h"
-
-enum class TBrushStyle { bsSolid, bsClear };
-enum class TPenStyle { psSolid, psClear };
-
-struct TBrush {
-    TColor Color = clWhite;
-    TBrushStyle Style = TBrushStyle::bsSolid;
-    bool operator==(const TBrush&) const = default;
-};
-
-struct TPen {
-    TColor Color = clBlack;
-    TPenStyle Style = TPenStyle::psSolid;
-    bool operator==(const TPen&) const = default;
-};
-
-// A negative Height is the character height in pixels. Face names of the
-// stored layouts are mapped to installed fonts in one table of the platform.
-class TFont {
-public:
-    const std::string& Name() const { return FName; }
-    int Height() const { return FHeight; }
-    bool Bold() const { return FBold; }
-    TColor Color() const { return FColor; }
-    void SetName(const std::string& Value)
-    {
-        FName = Value;
-        Changed();
-    }
-    void SetHeight(int Value)
-    {
-        FHeight = Value;
-        Changed();
-    }
-    void SetBold(bool Value)
-    {
-        FBold = Value;
-        Changed();
-    }
-    void SetColor(TColor Value)
-    {
-        FColor = Value;
-        Changed();
-    }
-    // Copies every attribute without raising OnChange.
-    void Assign(const TFont& Source);
-    bool operator==(const TFont& Other) const;
-
-    std::function<void()> OnChange;
-
-private:
-    void Changed()
-    {
-        if (OnChange)
-            OnChange();
-    }
-    std::string FName = "MS Sans Serif";
-    int FHeight = -11;
-    bool FBold = false;
-    TColor FColor = clWindowText;
-};
 
 enum class TFigureKind { FillRect, RoundRect, Line, Pixel, Text };
 

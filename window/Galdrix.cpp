@@ -7,6 +7,7 @@
 
 #include "Forms.h"
 #include "SysUtils.h"
+#include "ToolkitOptions.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Version.h"

@@ -1,5 +1,5 @@
 // The application: the toolkit started behind the display check and its
-// guard, the toolkit's options, the event loop. Dragging by the caption, the
+// guard, the event loop. Dragging by the caption, the
 // message boxes and the wait for a minimised game are in files of their own
 // (CaptionDrag, MessageBox, RestoreWait).
 #include <QApplication>
@@ -22,31 +22,7 @@ namespace {
 // From the toolkit's start to the end of the run.
 std::unique_ptr<TStartupGuard> StartupGuard;
 
-constexpr TToolkitOption QtOptions[] = {
-    {"platform", true, false},        {"platformpluginpath", true, false},
-    {"platformtheme", true, false},   {"plugin", true, false},
-    {"qwindowgeometry", true, false}, {"qwindowicon", true, false},
-    {"qwindowtitle", true, false},    {"reverse", false, false},
-    {"session", true, false},         {"display", true, false},
-    {"geometry", true, false},        {"name", true, false},
-    {"title", true, false},           {"icon", true, false},
-    {"visual", true, false},          {"cmap", false, false},
-    {"sync", false, false},           {"style", true, true},
-    {"stylesheet", true, true},       {"widgetcount", false, false},
-    {"nograb", false, false},         {"dograb", false, false},
-    {"qmljsdebugger", false, true},
-};
-
 }  // namespace
-
-std::span<const TToolkitOption> ToolkitOptions() { return QtOptions; }
-
-const char* ToolkitOptionsUsage()
-{
-    return "  -display NAME     the X display to use instead of $DISPLAY\n"
-           "  -platform NAME    the display system: xcb (X11) or wayland\n"
-           "The toolkit's other options (-name, -geometry, -style, ...) are accepted too.\n";
-}
 
 void TApplication::Initialize(int& Argc, char** Argv)
 {

@@ -58,7 +58,7 @@ TControl* ControlOfWidget(QWidget* Widget);
 QWidget* WidgetOf(const TControl& Control);
 
 // A control's peer: its widget, which Qt may take away with a parent widget.
-// The window side is in Window.cpp.
+// The control's side is in WidgetPeer.cpp, the window's in Window.cpp.
 class TWidgetPeer final : public TControlPeer {
 public:
     explicit TWidgetPeer(TControl& Control);

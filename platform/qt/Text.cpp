@@ -5,49 +5,31 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <string_view>
 
 #include "Backend.h"
 #include "Faces.h"
 #include "Graphics.h"
 #include "QtSurface.h"
+#include "StoredFaces.h"
 
 namespace {
 
-// The faces of the stored layouts, and what stands in for them here: the
-// wide faces by DejaVu Sans, the narrow "MS Sans Serif" by Liberation Sans,
-// whose widths are close enough for the stored label positions.
-struct TFaceMap {
-    std::string_view Stored;
-    const char* Installed;
-};
-constexpr std::array<TFaceMap, 4> Faces{{
-    {"System", "DejaVu Sans"},
-    {"Verdana", "DejaVu Sans"},
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Tahoma", "DejaVu Sans"},
-}};
+// What stands in here for each kind of stored face: DejaVu Sans for the
+// wide ones, Liberation Sans for the narrow "MS Sans Serif", whose widths are
+// close enough for the stored label positions; and the Debian package that
+// installs it.
+constexpr TInstalledFace WideFace{"DejaVu Sans", "fonts-dejavu-core"};
+constexpr TInstalledFace NarrowFace{"Liberation Sans", "fonts-liberation2"};
 
-// The Debian package that installs each face above.
-const char* PackageOf(std::string_view Installed)
-{
-    return Installed == "Liberation Sans" ? "fonts-liberation2" : "fonts-dejavu-core";
-}
+const TInstalledFace& InstalledFor(TFaceKind Kind) { return Kind == TFaceKind::Narrow ? NarrowFace : WideFace; }
 
 QFont ToQFont(const TFont& Font)
 {
-    QString Family = QString::fromStdString(Font.Name());
-    for (const auto& Face : Faces) {
-        if (Face.Stored == Font.Name())
-            Family = QString::fromLatin1(Face.Installed);
-    }
-    QFont Result(Family);
-    // A negative height is the character height in pixels; a positive one the
-    // whole cell, internal leading included, which is about a fifth more.
-    const int Pixels = Font.Height() < 0 ? -Font.Height() : std::max(1, Font.Height() * 4 / 5);
-    Result.setPixelSize(std::max(1, Pixels));
+    // A face no stored layout names is fontconfig's to find.
+    const TStoredFace* Stored = StoredFace(Font.Name());
+    QFont Result(Stored ? QString::fromLatin1(InstalledFor(Stored->Kind).Family) : QString::fromStdString(Font.Name()));
+    Result.setPixelSize(CharacterPixels(Font));
     Result.setBold(Font.Bold());
     return Result;
 }
@@ -85,12 +67,4 @@ void BackendDrawText(TSurface& Surface, int X, int Y, const TFont& Font, const s
     Painter.drawText(QPoint(X, Y + Metrics.ascent()), S);
 }
 
-std::vector<TInstalledFace> InstalledFaces()
-{
-    std::vector<TInstalledFace> Result;
-    for (const auto& Face : Faces)
-        if (std::none_of(Result.begin(), Result.end(),
-                         [&](const TInstalledFace& F) { return std::string_view(F.Family) == Face.Installed; }))
-            Result.push_back({Face.Installed, PackageOf(Face.Installed)});
-    return Result;
-}
+std::vector<TInstalledFace> InstalledFaces() { return {WideFace, NarrowFace}; }

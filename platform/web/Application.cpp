@@ -52,10 +52,6 @@ void TApplication::Initialize(int& Argc, char** Argv)
     SetOutOfMemoryHandler(TApplication::OutOfMemory);
 }
 
-std::span<const TToolkitOption> ToolkitOptions() { return {}; }
-
-const char* ToolkitOptionsUsage() { return ""; }
-
 void TApplication::Run()
 {
     if (FMainForm) {

@@ -33,16 +33,10 @@ void TWebPeer::ComposeInto(std::vector<std::uint32_t>& Bits, int Stride, int X, 
     if (Surface)
         Composed::Lay(*Surface, Composed::TTarget{Bits.data(), Stride, 0, 0}, DX, DY, std::max(DX, 0), std::max(DY, 0),
                       Right, Bottom);
-    // Children are cut to their parent. A copy: a paint may add or remove
-    // controls.
-    const std::vector<TWebPeer*> Children = FChildren;
-    for (TWebPeer* Child : Children) {
-        if (!*Alive)
-            return;
-        if (std::find(FChildren.begin(), FChildren.end(), Child) == FChildren.end() || !Child->FVisible)
-            continue;
-        Child->ComposeInto(Bits, Stride, X + Child->FLeft, Y + Child->FTop, Right, Bottom, Scale);
-    }
+    // Children are cut to their parent.
+    Composed::EachChild(FChildren, Alive, [&](TWebPeer& Child) {
+        Child.ComposeInto(Bits, Stride, X + Child.FLeft, Y + Child.FTop, Right, Bottom, Scale);
+    });
 }
 
 void TWebPeer::Present()

@@ -46,10 +46,7 @@ TWebPeer::~TWebPeer()
         ActiveWindow = nullptr;
     std::erase(AllPeers(), this);
     std::erase(AllWindows(), this);
-    if (FParent)
-        std::erase(FParent->FChildren, this);
-    for (TWebPeer* Child : FChildren)
-        Child->FParent = nullptr;
+    Detach();
     if (FId)
         galdrix_window_free(FId);
 }
@@ -68,19 +65,9 @@ TWebPeer* TWebPeer::ById(int Id)
     return nullptr;
 }
 
-TWebPeer* TWebPeer::Top()
-{
-    TWebPeer* P = this;
-    while (P->FParent)
-        P = P->FParent;
-    return P;
-}
-
 void TWebPeer::SetParent(TControlPeer* Parent)
 {
-    if (FParent)
-        std::erase(FParent->FChildren, this);
-    FParent = static_cast<TWebPeer*>(Parent);
+    LeaveParent(Parent);
     if (!FParent)
         return;
     // A window that becomes a child is a window no more.
@@ -89,8 +76,7 @@ void TWebPeer::SetParent(TControlPeer* Parent)
         FId = 0;
     }
     std::erase(AllWindows(), this);
-    FParent->FChildren.push_back(this);
-    FParent->Update();
+    JoinParent();
 }
 
 void TWebPeer::Place()
@@ -101,25 +87,8 @@ void TWebPeer::Place()
 
 void TWebPeer::Raise()
 {
-    if (!FParent) {
+    if (!RaiseAmongSiblings())
         Activate();
-        return;
-    }
-    std::erase(FParent->FChildren, this);
-    FParent->FChildren.push_back(this);
-    Update();
-}
-
-void TWebPeer::StackUnder(TControlPeer& Sibling)
-{
-    if (!FParent)
-        return;
-    auto& List = FParent->FChildren;
-    if (std::find(List.begin(), List.end(), static_cast<TWebPeer*>(&Sibling)) == List.end())
-        return;
-    std::erase(List, this);
-    List.insert(std::find(List.begin(), List.end(), static_cast<TWebPeer*>(&Sibling)), this);
-    Update();
 }
 
 void TWebPeer::SetGeometry(int Left, int Top, int Width, int Height)
@@ -162,12 +131,6 @@ void TWebPeer::SetVisible(bool Visible)
         Update();
     else if (ActiveWindow == this)
         ActiveWindow = nullptr;
-}
-
-void TWebPeer::SetEnabled(bool Enabled)
-{
-    FEnabled = Enabled;
-    Update();
 }
 
 // The page is asked to show the window again once the program has nothing

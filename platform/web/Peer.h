@@ -11,9 +11,10 @@
 #include "Backend.h"
 #include "Controls.h"
 #include "PointerRouting.h"
+#include "Stacking.h"
 #include "Surface.h"
 
-class TWebPeer final : public TControlPeer {
+class TWebPeer final : public TStackedPeer<TWebPeer> {
 public:
     explicit TWebPeer(TControl& Control);
     ~TWebPeer() override;
@@ -33,11 +34,8 @@ public:
 
     void SetParent(TControlPeer* Parent) override;
     void Raise() override;
-    void StackUnder(TControlPeer& Sibling) override;
     void SetGeometry(int Left, int Top, int Width, int Height) override;
     void SetVisible(bool Visible) override;
-    void SetEnabled(bool Enabled) override;
-    bool IsWindow() const override { return FParent == nullptr; }
     void SetAccessibleName(const std::string& Name) override { (void)Name; }
     void Update() override;
 
@@ -92,12 +90,6 @@ public:
     {
         return PointerRouting::ControlAt(*this, X, Y, LocalX, LocalY);
     }
-    // What the pointer's routing reads (PointerRouting.h).
-    const std::vector<TWebPeer*>& Children() const { return FChildren; }
-    bool Shown() const { return FVisible; }
-    bool Enabled() const { return FEnabled; }
-    // In its parent's logical pixels.
-    TRect Bounds() const { return Rect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
     // The page's input for this window (Routing.cpp).
     void Pointer(int Kind, int X, int Y, int Button, unsigned Shift, int PageX, int PageY);
     void PointerLeft();
@@ -109,7 +101,6 @@ public:
     void StartDrag(int PageX, int PageY);
 
 private:
-    TWebPeer* Top();
     void Present();
     void Place();
     void ComposeInto(std::vector<std::uint32_t>& Bits, int Stride, int X, int Y, int ClipRight, int ClipBottom,
@@ -123,15 +114,7 @@ private:
 
     TControl& FControl;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
-    TWebPeer* FParent = nullptr;
-    std::vector<TWebPeer*> FChildren;  // bottom first
     int FId = 0;
-    int FLeft = 0;
-    int FTop = 0;
-    int FWidth = 0;
-    int FHeight = 0;
-    bool FVisible = false;
-    bool FEnabled = true;
     bool FDirty = false;
     bool FFramed = true;
     std::string FTitle;

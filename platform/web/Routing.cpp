@@ -7,6 +7,8 @@
 
 #include "ControlImpl.h"
 #include "Forms.h"
+#include "HitTest.h"
+#include "Keyboard.h"
 #include "Peer.h"
 #include "Web.h"
 
@@ -14,33 +16,21 @@ namespace {
 
 // The pointer as a hit test sees it: the place of the press being asked
 // about, in the page.
-bool Asking = false;
-TPoint AskedAt;
+using THitTestOf = THitTest<TPoint>;
 
 }  // namespace
 
 bool BackendCursorPos(TPoint& Point)
 {
-    if (Asking) {
-        Point = AskedAt;
+    if (const auto& Asked = THitTestOf::Asked()) {
+        Point = *Asked;
         return true;
     }
     galdrix_pointer(&Point.X, &Point.Y);
     return true;
 }
 
-bool TWebPeer::IsCaption(int PageX, int PageY)
-{
-    auto* Form = dynamic_cast<TForm*>(&FControl);
-    if (!Form)
-        return false;
-    int Hit = HTCLIENT;
-    Asking = true;
-    AskedAt = {PageX, PageY};
-    Dispatch([&] { Hit = Form->WMNCHitTest(); });
-    Asking = false;
-    return Hit == HTCAPTION;
-}
+bool TWebPeer::IsCaption(int PageX, int PageY) { return THitTestOf::IsCaption(FControl, TPoint{PageX, PageY}); }
 
 void TWebPeer::Pointer(int Kind, int X, int Y, int Button, unsigned Shift, int PageX, int PageY)
 {

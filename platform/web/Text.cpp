@@ -1,92 +1,75 @@
 // Text in the browser: the canvas's own fillText draws the
 // stored faces' stand-ins, which every browser has, at the surface's device
 // resolution, as coverage that becomes the text's alpha over the surface's
-// premultiplied pixels; measured with the same font.
+// premultiplied pixels (DeviceText.cpp lays it); measured with the same font.
 #include <algorithm>
-#include <array>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "Backend.h"
+#include "DeviceText.h"
 #include "Graphics.h"
+#include "StoredFaces.h"
 #include "Surface.h"
 #include "Web.h"
 
 namespace {
 
-// The stored layouts' faces and the ones a page asks for instead: the wide
-// faces by Verdana where there is one (DejaVu Sans, its Linux stand-in,
-// after it), the narrow "MS Sans Serif" by Arial (Liberation Sans after it).
-struct TFaceMap {
-    std::string_view Stored;
-    const char* Page;
-};
-constexpr std::array<TFaceMap, 4> Faces{{
-    {"System", "Verdana, 'DejaVu Sans', sans-serif"},
-    {"Verdana", "Verdana, 'DejaVu Sans', sans-serif"},
-    {"MS Sans Serif", "Arial, 'Liberation Sans', Helvetica, sans-serif"},
-    {"Tahoma", "Tahoma, Verdana, 'DejaVu Sans', sans-serif"},
-}};
+// What the page asks for in place of each kind of stored face: the wide ones
+// by Verdana where there is one (DejaVu Sans, its Linux stand-in, after it),
+// the narrow "MS Sans Serif" by Arial (Liberation Sans after it).
+const char* StandInsFor(TFaceKind Kind)
+{
+    return Kind == TFaceKind::Narrow ? "Arial, 'Liberation Sans', Helvetica, sans-serif"
+                                     : "Verdana, 'DejaVu Sans', sans-serif";
+}
+
+// An outline face is asked for by its own name first, where the browser has
+// it; a bitmap face only Windows draws, so only its stand-ins are.
+std::string ListFor(const TStoredFace& Face)
+{
+    const std::string_view StandIns = StandInsFor(Face.Kind);
+    if (!Face.Outline || StandIns.starts_with(Face.Name))
+        return std::string(StandIns);
+    return std::string(Face.Name) + ", " + std::string(StandIns);
+}
 
 const char* FaceOf(const TFont& Font)
 {
-    for (const auto& Face : Faces)
-        if (Face.Stored == Font.Name())
-            return Face.Page;
-    return "sans-serif";
+    const TStoredFace* Stored = StoredFace(Font.Name());
+    if (!Stored)
+        return "sans-serif";
+    // Made once each: every text measured and drawn asks for its face.
+    static std::map<const TStoredFace*, std::string> Lists;
+    auto It = Lists.find(Stored);
+    if (It == Lists.end())
+        It = Lists.emplace(Stored, ListFor(*Stored)).first;
+    return It->second.c_str();
 }
 
-// A negative height is the character height in pixels; a positive one the
-// whole cell, internal leading included, which is about a fifth more.
-int SizeOf(const TFont& Font, int Scale)
-{
-    const int Pixels = Font.Height() < 0 ? -Font.Height() : std::max(1, Font.Height() * 4 / 5);
-    return std::max(1, Pixels) * Scale;
-}
+int SizeOf(const TFont& Font, int Scale) { return CharacterPixels(Font) * Scale; }
 
-void Measure(const TFont& Font, const std::string& Text, int Scale, int& Width, int& Height)
+}  // namespace
+
+void DeviceTextSize(const TFont& Font, const std::string& Text, int Scale, int& Width, int& Height)
 {
     galdrix_text_measure(FaceOf(Font), SizeOf(Font, Scale), Font.Bold(), Text.c_str(), &Width, &Height);
 }
 
-}  // namespace
-
-int BackendTextWidth(const TFont& Font, const std::string& Text)
+bool DeviceTextCoverage(const TFont& Font, const std::string& Text, int Scale, std::vector<std::uint8_t>& Coverage,
+                        int& Width, int& Height)
 {
-    const int Scale = TSurface::DeviceScale();
-    int W = 0;
-    int H = 0;
-    Measure(Font, Text, Scale, W, H);
-    return (W + Scale - 1) / Scale;
-}
-
-int BackendTextHeight(const TFont& Font)
-{
-    const int Scale = TSurface::DeviceScale();
-    int W = 0;
-    int H = 0;
-    Measure(Font, "", Scale, W, H);
-    return (H + Scale - 1) / Scale;
-}
-
-void BackendDrawText(TSurface& Surface, int X, int Y, const TFont& Font, const std::string& Text, TPixel Color,
-                     const TPixel* Background)
-{
-    if (!Surface.HasPixels())
-        return;
-    const int Scale = Surface.Scale();
-    int W = 0;
-    int H = 0;
-    Measure(Font, Text, Scale, W, H);
-    if (W <= 0 || H <= 0)
-        return;
-    std::vector<std::uint8_t> Coverage;
+    DeviceTextSize(Font, Text, Scale, Width, Height);
+    if (Width <= 0 || Height <= 0)
+        return false;
     try {
-        Coverage.assign(static_cast<std::size_t>(W) * H, 0);
+        Coverage.assign(static_cast<std::size_t>(Width) * Height, 0);
     } catch (const std::bad_alloc&) {
-        ReportOutOfMemory(W, H);
-        return;
+        ReportOutOfMemory(Width, Height);
+        return false;
     }
-    galdrix_text_draw(FaceOf(Font), SizeOf(Font, Scale), Font.Bold(), Text.c_str(), W, H, Coverage.data());
-    Surface.PutCoverage(X * Scale, Y * Scale, Coverage.data(), W, H, Color, Background);
+    galdrix_text_draw(FaceOf(Font), SizeOf(Font, Scale), Font.Bold(), Text.c_str(), Width, Height, Coverage.data());
+    return true;
 }

@@ -54,11 +54,6 @@ void TApplication::Initialize(int& Argc, char** Argv)
     SetOutOfMemoryHandler(TApplication::OutOfMemory);
 }
 
-// Windows gives a program no options of its own.
-std::span<const TToolkitOption> ToolkitOptions() { return {}; }
-
-const char* ToolkitOptionsUsage() { return ""; }
-
 void TApplication::Run()
 {
     if (FMainForm) {

@@ -100,16 +100,10 @@ void TWin32Peer::ComposeInto(const Composed::TTarget& Target, const Sys::TArea& 
             }
         }
     }
-    // Children are cut to their parent, as child windows are. A copy: a
-    // paint may add or remove controls.
-    const std::vector<TWin32Peer*> Children = FChildren;
-    for (TWin32Peer* Child : Children) {
-        if (!*Alive)
-            return;
-        if (std::find(FChildren.begin(), FChildren.end(), Child) == FChildren.end() || !Child->FVisible)
-            continue;
-        Child->ComposeInto(Target, Area, X + Child->FLeft, Y + Child->FTop, Right, Bottom, Grid);
-    }
+    // Children are cut to their parent, as child windows are.
+    Composed::EachChild(FChildren, Alive, [&](TWin32Peer& Child) {
+        Child.ComposeInto(Target, Area, X + Child.FLeft, Y + Child.FTop, Right, Bottom, Grid);
+    });
 }
 
 void TWin32Peer::NoMemory(int Width, int Height) { NotEnoughMemory(Width, Height); }

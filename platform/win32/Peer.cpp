@@ -9,31 +9,11 @@
 
 #include "ControlImpl.h"
 #include "Forms.h"
+#include "HitTest.h"
 #include "Placement.h"
 #include "Regions.h"
 
 namespace {
-
-// The one owner of the hit test in progress: while a window's hit test runs
-// (the form's WMNCHitTest), the pointer is asked for in that window's own
-// pixels (BackendCursorPos). A window that goes meanwhile takes itself out.
-class THitTest {
-public:
-    explicit THitTest(TWin32Peer& Window) : FOuter(std::exchange(Current, &Window)) {}
-    ~THitTest() { Current = FOuter; }
-    THitTest(const THitTest&) = delete;
-    THitTest& operator=(const THitTest&) = delete;
-    static TWin32Peer* Window() { return Current; }
-    static void Gone(const TWin32Peer& Window)
-    {
-        if (Current == &Window)
-            Current = nullptr;
-    }
-
-private:
-    static inline TWin32Peer* Current = nullptr;
-    TWin32Peer* FOuter;
-};
 
 std::vector<TWin32Peer*>& AllWindows()
 {
@@ -56,28 +36,17 @@ TWin32Peer::TWin32Peer(TControl& Control) : FControl(Control) { AllPeers().push_
 TWin32Peer::~TWin32Peer()
 {
     *FAlive = false;
-    THitTest::Gone(*this);
+    THitTest<TWin32Peer*>::Forget(this);
     for (TWin32Peer* Peer : AllPeers())
         Peer->FPointer.Forget(this);
     std::erase(AllPeers(), this);
     std::erase(AllWindows(), this);
-    if (FParent)
-        std::erase(FParent->FChildren, this);
-    for (TWin32Peer* Child : FChildren)
-        Child->FParent = nullptr;
+    Detach();
     Sys::FreeWindow(FWindow);
     Sys::DeleteRegion(FShape);
 }
 
 const std::vector<TWin32Peer*>& TWin32Peer::Windows() { return AllWindows(); }
-
-TWin32Peer* TWin32Peer::Top()
-{
-    TWin32Peer* P = this;
-    while (P->FParent)
-        P = P->FParent;
-    return P;
-}
 
 Sys::TWindowStyle TWin32Peer::Style() const
 {
@@ -123,42 +92,20 @@ void TWin32Peer::ApplyStyle()
 
 void TWin32Peer::SetParent(TControlPeer* Parent)
 {
-    if (FParent)
-        std::erase(FParent->FChildren, this);
-    FParent = static_cast<TWin32Peer*>(Parent);
+    LeaveParent(Parent);
     if (FParent) {
         // A window that becomes a child is a window no more.
         Sys::FreeWindow(FWindow);
         FWindow = nullptr;
         std::erase(AllWindows(), this);
-        FParent->FChildren.push_back(this);
-        FParent->Update();
+        JoinParent();
     }
 }
 
 void TWin32Peer::Raise()
 {
-    if (!FParent) {
-        if (FWindow)
-            Sys::Activate(FWindow);
-        return;
-    }
-    std::erase(FParent->FChildren, this);
-    FParent->FChildren.push_back(this);
-    Update();
-}
-
-void TWin32Peer::StackUnder(TControlPeer& Sibling)
-{
-    if (!FParent)
-        return;
-    auto& List = FParent->FChildren;
-    const auto Other = std::find(List.begin(), List.end(), static_cast<TWin32Peer*>(&Sibling));
-    if (Other == List.end())
-        return;
-    std::erase(List, this);
-    List.insert(std::find(List.begin(), List.end(), static_cast<TWin32Peer*>(&Sibling)), this);
-    Update();
+    if (!RaiseAmongSiblings() && FWindow)
+        Sys::Activate(FWindow);
 }
 
 void TWin32Peer::SetGeometry(int Left, int Top, int Width, int Height)
@@ -192,12 +139,6 @@ void TWin32Peer::SetVisible(bool Visible)
     } else if (!Visible && FWindow) {
         Sys::Show(FWindow, Sys::TShow::Hide);
     }
-}
-
-void TWin32Peer::SetEnabled(bool Enabled)
-{
-    FEnabled = Enabled;
-    Update();
 }
 
 void TWin32Peer::SetAccessibleName(const std::string& Name)
@@ -397,19 +338,6 @@ void TWin32Peer::Moved(int X, int Y)
     PeerWindowMoved(FControl, FLeft, FTop);
 }
 
-bool TWin32Peer::IsCaption()
-{
-    auto* Form = dynamic_cast<TForm*>(&FControl);
-    if (!Form)
-        return false;
-    int Hit = HTCLIENT;
-    {
-        const THitTest Asking(*this);
-        Dispatch([&] { Hit = Form->WMNCHitTest(); });
-    }
-    return Hit == HTCAPTION;
-}
-
 void TWin32Peer::SizeAt(int Dpi, int& Width, int& Height)
 {
     Width = Sys::Physical(FWidth, Dpi);
@@ -432,28 +360,4 @@ void TWin32Peer::DpiChanged(int Dpi, int Left, int Top)
     Sys::FramePlace(FWindow, X, Y);
     Moved(X, Y);
     Sys::Invalidate(FWindow);
-}
-
-// --- The pointer ---------------------------------------------------------------------
-
-bool BackendCursorPos(TPoint& Point)
-{
-    int X = 0;
-    int Y = 0;
-    if (!Sys::CursorPos(X, Y))
-        return false;
-    // Asked by a window's hit test: its own pixels from its client area's
-    // corner on, so that the edge of what it hit is the edge the window shows.
-    if (const TWin32Peer* Asking = THitTest::Window(); Asking && Asking->Window()) {
-        int Left = 0;
-        int Top = 0;
-        Sys::ClientPlace(Asking->Window(), Left, Top);
-        const int Dpi = Asking->Dpi();
-        const TPoint Origin = Asking->ClientOriginAt(Left, Top);
-        Point = TPoint{Origin.X + Sys::Logical(X - Left, Dpi), Origin.Y + Sys::Logical(Y - Top, Dpi)};
-        return true;
-    }
-    const int Dpi = Sys::MonitorDpi(nullptr);
-    Point = TPoint{Sys::Logical(X, Dpi), Sys::Logical(Y, Dpi)};
-    return true;
 }

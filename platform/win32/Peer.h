@@ -12,9 +12,10 @@
 #include "Composed.h"
 #include "Controls.h"
 #include "PointerRouting.h"
+#include "Stacking.h"
 #include "Sys.h"
 
-class TWin32Peer final : public TControlPeer, private Sys::TWindowSink {
+class TWin32Peer final : public TStackedPeer<TWin32Peer>, private Sys::TWindowSink {
 public:
     explicit TWin32Peer(TControl& Control);
     ~TWin32Peer() override;
@@ -39,11 +40,8 @@ public:
 
     void SetParent(TControlPeer* Parent) override;
     void Raise() override;
-    void StackUnder(TControlPeer& Sibling) override;
     void SetGeometry(int Left, int Top, int Width, int Height) override;
     void SetVisible(bool Visible) override;
-    void SetEnabled(bool Enabled) override;
-    bool IsWindow() const override { return FParent == nullptr; }
     void SetAccessibleName(const std::string& Name) override;
     void Update() override;
 
@@ -82,12 +80,6 @@ public:
     {
         return PointerRouting::ControlAt(*this, X, Y, LocalX, LocalY);
     }
-    // What the pointer's routing reads (PointerRouting.h).
-    const std::vector<TWin32Peer*>& Children() const { return FChildren; }
-    bool Shown() const { return FVisible; }
-    bool Enabled() const { return FEnabled; }
-    // In its parent's logical pixels.
-    TRect Bounds() const { return Rect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
 
 private:
     // Sys::TWindowSink
@@ -108,7 +100,6 @@ private:
     void SizeAt(int Dpi, int& Width, int& Height) override;
     void DpiChanged(int Dpi, int Left, int Top) override;
 
-    TWin32Peer* Top();
     void ReachOfChildren(int X, int Y, int& Left, int& Upper) const;
     struct TGrid;
     void ComposeInto(const Composed::TTarget& Target, const Sys::TArea& Area, int X, int Y, int ClipRight,
@@ -118,14 +109,6 @@ private:
 
     TControl& FControl;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
-    TWin32Peer* FParent = nullptr;
-    std::vector<TWin32Peer*> FChildren;  // bottom first
-    int FLeft = 0;
-    int FTop = 0;
-    int FWidth = 0;
-    int FHeight = 0;
-    bool FVisible = false;
-    bool FEnabled = true;
     std::string FTitle;
     bool FFrameless = false;
     bool FSystemMenu = true;

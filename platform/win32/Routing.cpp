@@ -1,10 +1,20 @@
 // Input on Win32: the pointer routed to the window's controls as every
-// composing backend routes it (PointerRouting.h), and the keys with the
-// characters they type.
+// composing backend routes it (PointerRouting.h), the pointer as a window's
+// hit test sees it, and the keys with the characters they type.
 #include <memory>
 #include <string>
 
+#include "HitTest.h"
+#include "Keyboard.h"
 #include "Peer.h"
+
+namespace {
+
+// While a window's hit test runs, the pointer is asked for in that window's
+// own pixels (BackendCursorPos).
+using TWindowHitTest = THitTest<TWin32Peer*>;
+
+}  // namespace
 
 // Sys.h carries the shift state in bits of its own, as it cannot include the
 // toolkit's headers.
@@ -57,4 +67,29 @@ void TWin32Peer::Char(unsigned Char)
         return;
     char Key = static_cast<char>(Char);
     Dispatch([&] { FControl.KeyPress(Key); });
+}
+
+bool TWin32Peer::IsCaption() { return TWindowHitTest::IsCaption(FControl, this); }
+
+bool BackendCursorPos(TPoint& Point)
+{
+    int X = 0;
+    int Y = 0;
+    if (!Sys::CursorPos(X, Y))
+        return false;
+    // Asked by a window's hit test: its own pixels from its client area's
+    // corner on, so that the edge of what it hit is the edge the window shows.
+    if (const auto& Asked = TWindowHitTest::Asked(); Asked && (*Asked)->Window()) {
+        const TWin32Peer* Asking = *Asked;
+        int Left = 0;
+        int Top = 0;
+        Sys::ClientPlace(Asking->Window(), Left, Top);
+        const int Dpi = Asking->Dpi();
+        const TPoint Origin = Asking->ClientOriginAt(Left, Top);
+        Point = TPoint{Origin.X + Sys::Logical(X - Left, Dpi), Origin.Y + Sys::Logical(Y - Top, Dpi)};
+        return true;
+    }
+    const int Dpi = Sys::MonitorDpi(nullptr);
+    Point = TPoint{Sys::Logical(X, Dpi), Sys::Logical(Y, Dpi)};
+    return true;
 }

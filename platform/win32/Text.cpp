@@ -2,12 +2,13 @@
 // substitution table: "MS Sans Serif" is a Windows face) where they can be
 // drawn at the height asked, and an outline face where not (sys/Fonts.cpp),
 // as grey coverage that becomes the text's alpha over the surface's
-// premultiplied pixels.
+// premultiplied pixels (DeviceText.cpp lays it).
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "Backend.h"
+#include "DeviceText.h"
 #include "Graphics.h"
 #include "Surface.h"
 #include "Sys.h"
@@ -99,34 +100,15 @@ int BackendDeviceScale()
     return Scale;
 }
 
-int BackendTextWidth(const TFont& Font, const std::string& Text)
+void DeviceTextSize(const TFont& Font, const std::string& Text, int Scale, int& Width, int& Height)
 {
-    const int Scale = TSurface::DeviceScale();
-    int W = 0;
-    int H = 0;
-    Sys::TextSize(FaceOf(Font, Scale), Text, W, H);
-    return (W + Scale - 1) / Scale;
+    Sys::TextSize(FaceOf(Font, Scale), Text, Width, Height);
 }
 
-int BackendTextHeight(const TFont& Font)
+bool DeviceTextCoverage(const TFont& Font, const std::string& Text, int Scale, std::vector<std::uint8_t>& Coverage,
+                        int& Width, int& Height)
 {
-    const int Scale = TSurface::DeviceScale();
-    int W = 0;
-    int H = 0;
-    Sys::TextSize(FaceOf(Font, Scale), "", W, H);
-    return (H + Scale - 1) / Scale;
-}
-
-void BackendDrawText(TSurface& Surface, int X, int Y, const TFont& Font, const std::string& Text, TPixel Color,
-                     const TPixel* Background)
-{
-    if (!Surface.HasPixels())
-        return;
-    const int Scale = Surface.Scale();
-    std::vector<std::uint8_t> Coverage;
-    int W = 0;
-    int H = 0;
-    Sys::TextCoverage(FaceOf(Font, Scale), Text, Coverage, W, H);
-    Coverage = Thickened(std::move(Coverage), W, H, Scale);
-    Surface.PutCoverage(X * Scale, Y * Scale, Coverage.data(), W, H, Color, Background);
+    Sys::TextCoverage(FaceOf(Font, Scale), Text, Coverage, Width, Height);
+    Coverage = Thickened(std::move(Coverage), Width, Height, Scale);
+    return true;
 }

@@ -170,9 +170,11 @@ while read -r soname; do
   [ -n "$pkg" ] || fail "no package owns $path"
   grep -qx "$pkg" <<<"$depends" || fail "$soname comes from $pkg, which the package does not depend on"
 done <<<"$needed"
-# The faces of the Linux program's table: the browser backend's names lists
-# of faces for the page's browser to choose from, not fonts to install.
-faces=$( (grep -ohP '\{"[^"]+", "\K[^"]+(?="\})' "$src"/platform/*.cpp "$src"/platform/qt/*.cpp || true) | sort -u)
+# The faces that stand in on Linux for the kinds of the core's table of
+# stored faces (the Qt backend's TInstalledFace constants); the browser
+# backend's lists of faces are for the page's browser to choose from, not
+# fonts to install.
+faces=$( (grep -ohP 'TInstalledFace \w+\{"\K[^"]+' "$src"/platform/qt/*.cpp || true) | sort -u)
 [ -n "$faces" ] || fail "no face table found in the platform"
 while read -r face; do
   file=$(fc-match -f '%{file}' "$face")

@@ -7,6 +7,7 @@
 
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "Keyboard.h"
 #include "TestSupport.h"
 
 namespace {
