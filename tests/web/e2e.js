@@ -21,13 +21,9 @@ if (!pageDir || !out) {
 fs.mkdirSync(out, {recursive: true});
 
 // The tests' copy of the windows' layout (tests/support/layout.env).
-const {layout} = require('./harness');
+const {layout, well, helpers} = require('./harness');
 // E2E_ENGINE=firefox: firefox-esr over WebDriver BiDi instead of chromium.
 const engine = process.env.E2E_ENGINE || 'chromium';
-// What the page's own code is given of it: code run in the page sees none of
-// this file's names, only its arguments.
-const well = {x: layout.WELL_X, y: layout.WELL_Y, cell: layout.CELL, columns: layout.WELL_COLUMNS, rows: layout.WELL_ROWS};
-
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 const server = http.createServer((req, res) => {
   const file = path.join(pageDir, req.url === '/' ? 'index.html' : path.basename(req.url));
@@ -64,39 +60,6 @@ async function until(page, what, fn, ...args) {
   }
 }
 until.quiet = Symbol('quiet');
-
-// In the page: the game's canvas and the well's lit cells, row by row.
-function helpers(well) {
-  window.game = () => document.querySelector('canvas[data-window="1"]');
-  window.about = () => document.querySelector('canvas[data-window="2"]');
-  window.shown = c => !!c && c.style.display !== 'none';
-  window.cells = () => {
-    const c = game();
-    const s = c.width / parseInt(c.style.width);
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const grid = [];
-    for (let r = 0; r < well.rows; ++r) {
-      const row = [];
-      for (let k = 0; k < well.columns; ++k) {
-        const x = Math.floor((well.x + k * well.cell + well.cell / 2) * s);
-        const y = Math.floor((well.y + r * well.cell + well.cell / 2) * s);
-        const i = (y * c.width + x) * 4;
-        row.push(d[i] + d[i + 1] + d[i + 2] > 60 ? 1 : 0);
-      }
-      grid.push(row);
-    }
-    return grid;
-  };
-  // The falling piece's box in the top half: [left, top, right, bottom], or null.
-  window.piece = () => {
-    const g = cells();
-    let l = 99, t = 99, r = -1, b = -1;
-    for (let y = 0; y < well.rows / 2; ++y) for (let x = 0; x < well.columns; ++x)
-      if (g[y][x]) { l = Math.min(l, x); t = Math.min(t, y); r = Math.max(r, x); b = Math.max(b, y); }
-    return r < 0 ? null : [l, t, r, b];
-  };
-  window.frames = () => Number(game().dataset.frames || 0);
-}
 
 async function open(browser, ratio) {
   const page = await browser.newPage();

@@ -79,9 +79,13 @@ async function within(ms, v, page, what, fn, ...args) {
   }
 }
 
-const [wellX, wellY, cell] = [Number(layout.WELL_X), Number(layout.WELL_Y), Number(layout.CELL)];
-const [columns, rows] = [Number(layout.WELL_COLUMNS), Number(layout.WELL_ROWS)];
-const helpers = `
+// What the page's own code is given of the layout: code run in the page
+// sees none of this file's names, only its arguments.
+const well = {x: layout.WELL_X, y: layout.WELL_Y, cell: layout.CELL, columns: layout.WELL_COLUMNS, rows: layout.WELL_ROWS};
+
+// In the page: the game's canvas and the well's lit cells, row by row, the
+// falling piece, the box, and where elements lie in the viewport.
+function helpers(well) {
   window.game = () => document.querySelector('canvas[data-window="1"]');
   window.about = () => document.querySelector('canvas[data-window="2"]');
   window.shown = c => !!c && c.style.display !== 'none';
@@ -90,10 +94,11 @@ const helpers = `
     const s = c.width / parseInt(c.style.width);
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     const grid = [];
-    for (let r = 0; r < ${rows}; ++r) {
+    for (let r = 0; r < well.rows; ++r) {
       const row = [];
-      for (let k = 0; k < ${columns}; ++k) {
-        const x = Math.floor((${wellX} + k * ${cell} + ${cell} / 2) * s), y = Math.floor((${wellY} + r * ${cell} + ${cell} / 2) * s);
+      for (let k = 0; k < well.columns; ++k) {
+        const x = Math.floor((well.x + k * well.cell + well.cell / 2) * s);
+        const y = Math.floor((well.y + r * well.cell + well.cell / 2) * s);
         const i = (y * c.width + x) * 4;
         row.push(d[i] + d[i + 1] + d[i + 2] > 60 ? 1 : 0);
       }
@@ -101,11 +106,11 @@ const helpers = `
     }
     return grid;
   };
-  // The falling piece's box among the top rows: [left, top, right, bottom], or null.
+  // The falling piece's box in the top half: [left, top, right, bottom], or null.
   window.piece = () => {
     const g = cells();
     let l = 99, t = 99, r = -1, b = -1;
-    for (let y = 0; y < 8; ++y) for (let x = 0; x < ${columns}; ++x)
+    for (let y = 0; y < well.rows / 2; ++y) for (let x = 0; x < well.columns; ++x)
       if (g[y][x]) { l = Math.min(l, x); t = Math.min(t, y); r = Math.max(r, x); b = Math.max(b, y); }
     return r < 0 ? null : [l, t, r, b];
   };
@@ -115,14 +120,14 @@ const helpers = `
   window.box = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
   window.inside = (b, slack = 0.5) => b[0] >= -slack && b[1] >= -slack &&
     b[2] <= document.documentElement.clientWidth + slack && b[3] <= document.documentElement.clientHeight + slack;
-`;
+}
 
 async function open(v, browser, base, viewport) {
   const page = await browser.newPage();
   page.on('pageerror', e => v.fail(`the page threw: ${e.message}`));
   await page.setViewport(viewport);
   await page.goto(base);
-  await page.evaluate(helpers);
+  await page.evaluate(helpers, well);
   await until(v, page, 'the game drawn', () => window.game() && window.frames() > 0);
   return page;
 }
@@ -138,4 +143,4 @@ async function at(page, [x, y], which = 'game') {
   }, x, y, which);
 }
 
-module.exports = {layout, point, serve, launch, verdicts, until, within, open, at};
+module.exports = {layout, well, helpers, point, serve, launch, verdicts, until, within, open, at};
