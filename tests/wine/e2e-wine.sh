@@ -33,19 +33,6 @@ wait_titled() {
   x_wait_until "a window titled /$1/" x_titled "$1"
   echo "$x_found"
 }
-# The bounding box of what is drawn in the well (black when empty): sets BX
-# (relative to the well) or fails when the well is empty.
-well_box() {
-  local box
-  import -window root "$out/shot.png"
-  box=$(convert "$out/shot.png" -crop "$(crop_at "$((WELL_COLUMNS * CELL + 1))x$((WELL_ROWS * CELL + 1))+$WELL_X+$WELL_Y")" \
-    +repage -fuzz 10% -format '%@' info: 2>/dev/null)
-  x_last=$box
-  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
-  BX=${BASH_REMATCH[3]}
-  ((BASH_REMATCH[1] > 0 && BASH_REMATCH[2] > 0 && BASH_REMATCH[1] < WELL_COLUMNS * CELL + 1))
-}
-piece_at_x() { well_box && ((BX == $1)); }
 
 # The Linux test's probes but "340 49": the one-pixel gap under the "Próxima
 # pieza" strip, which the system's CreateRoundRectRgn covers (its rounded

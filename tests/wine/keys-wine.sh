@@ -20,18 +20,6 @@ x_need Xvfb openbox xdotool xprop xmodmap setxkbmap import convert localedef
 x_start 1024x768
 x_wm openbox
 
-# The well's bounding box (black when empty): sets BX, relative to the well.
-well_box() {
-  local box
-  import -window root "$out/shot.png"
-  box=$(convert "$out/shot.png" -crop "$(crop_at "$((WELL_COLUMNS * CELL + 1))x$((WELL_ROWS * CELL + 1))+$WELL_X+$WELL_Y")" \
-    +repage -fuzz 10% -format '%@' info: 2>/dev/null)
-  x_last=$box
-  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
-  BX=${BASH_REMATCH[3]}
-  ((BASH_REMATCH[1] > 0 && BASH_REMATCH[2] > 0 && BASH_REMATCH[1] < WELL_COLUMNS * CELL + 1))
-}
-piece_at_x() { well_box && ((BX == $1)); }
 titled() { x_found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1); [ -n "$x_found" ]; }
 untitled() { ! titled "$1"; }
 
