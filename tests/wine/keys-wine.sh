@@ -62,9 +62,11 @@ play() {
   wait "$game" || x_fail "the game on $layout exited with status $?: $(cat "$out/galdrix-$layout.log")"
   x_wait_until "the game's window on $layout to close" untitled '^Galdrix [0-9.]+$'
   echo "keys-wine: $layout under $lang: the keys marked 4 and 6 moved the piece"
+  checks=$((checks + 1))
 }
+checks=0
 
 play cz cs_CZ.UTF-8 ccaron zcaron
 play be C.UTF-8 apostrophe section
 setxkbmap us
-echo "keys-wine: 1 passed, 0 failed"
+echo "keys-wine: $checks passed, 0 failed"
