@@ -9,9 +9,7 @@
 //   node e2e.js PAGE-DIR OUT-DIR
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
 
 const [pageDir, out] = process.argv.slice(2);
 if (!pageDir || !out) {
@@ -21,18 +19,11 @@ if (!pageDir || !out) {
 fs.mkdirSync(out, {recursive: true});
 
 // The tests' copy of the windows' layout (tests/support/layout.env).
-const {layout, well, helpers} = require('./harness');
+const {layout, well, helpers, serve, launch} = require('./harness');
 // E2E_ENGINE=firefox: firefox-esr over WebDriver BiDi instead of chromium.
 const engine = process.env.E2E_ENGINE || 'chromium';
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-const server = http.createServer((req, res) => {
-  const file = path.join(pageDir, req.url === '/' ? 'index.html' : path.basename(req.url));
-  fs.readFile(file, (err, data) => {
-    if (err) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    res.end(data);
-  });
-});
+// The page, served on 127.0.0.1 once the test starts.
+let server = null;
 
 let failures = 0;
 const fail = what => { console.log(`e2e-web: FAIL: ${what}`); failures++; };
@@ -197,8 +188,8 @@ async function gameOver(page, close) {
 }
 
 (async () => {
-  await new Promise(r => server.listen(0, '127.0.0.1', r));
-  const browser = await require('./harness').launch(engine);
+  server = await serve(pageDir);
+  const browser = await launch(engine);
   try {
     const page = await open(browser, 1);
     if (await page.title() !== 'Galdrix 1.0') fail(`the page's title is "${await page.title()}"`);
