@@ -73,7 +73,11 @@ async function turnByTouch(page, what) {
     await tapControl(page, '5');
     await until(v, page, 'the next piece', g => piece() && JSON.stringify(cells()) !== g, until.quiet, grid);
   }
-  fail(`${what}: no piece turned by the turn control`);
+  // What the page showed then, for a failure that does not come back.
+  const held = await page.evaluate(() => Array.from(document.querySelectorAll('#pad button.held')).map(b => b.dataset.key));
+  await page.screenshot({path: path.join(out, `touch-${what.replace(/ /g, '')}-no-turn.png`)});
+  fail(`${what}: no piece turned by the turn control (controls held: ${held.join(' ') || 'none'}, ` +
+       `the piece at ${JSON.stringify(await page.evaluate(() => piece()))}, a box ${await page.evaluate(() => over()) ? '' : 'not '}open)`);
 }
 
 async function touchSize(browser, base, [width, height, ratio]) {
