@@ -42,6 +42,7 @@ void TWebPeer::ComposeInto(std::vector<std::uint32_t>& Bits, int Stride, int X, 
 void TWebPeer::Present()
 {
     FDirty = false;
+    SyncNodes();
     const int Scale = TSurface::DeviceScale();
     const int W = FWidth * Scale;
     const int H = FHeight * Scale;

@@ -27,7 +27,7 @@ std::map<int, std::function<void()>*>& Timers()
 bool IsInput(int Kind)
 {
     return Kind == Web::KeyDown || Kind == Web::PointerDown || Kind == Web::PointerUp || Kind == Web::PointerMove ||
-           Kind == Web::CloseBox || Kind == Web::FramePress;
+           Kind == Web::CloseBox || Kind == Web::FramePress || Kind == Web::NodePress;
 }
 
 void Deliver(const int (&E)[8])
@@ -60,6 +60,10 @@ void Deliver(const int (&E)[8])
     case Web::FramePress:
         if (TWebPeer* W = TWebPeer::ById(E[1]); W && E[4] == 0)
             W->StartDrag(E[6], E[7]);
+        break;
+    case Web::NodePress:
+        if (TWebPeer* W = TWebPeer::ById(E[1]))
+            W->PressNode(E[2]);
         break;
     case Web::Refit: Web::FitAgain(); break;
     case Web::CaptureLost:
@@ -143,6 +147,8 @@ bool BackendRunModal(TControlPeer& Window, const std::function<void(std::functio
     for (TWebPeer* Other : TWebPeer::Windows()) {
         if (Other != &Peer && !Other->Disabled) {
             Other->Disabled = true;
+            // Its buttons in the page take no key meanwhile either.
+            Other->Update();
             Disabled.emplace_back(Other, Other->AliveFlag());
         }
     }
@@ -150,8 +156,10 @@ bool BackendRunModal(TControlPeer& Window, const std::function<void(std::functio
     Start([Ended] { *Ended = true; });
     while (!*Ended && *Alive && Web::PumpOne()) {}
     for (const auto& [Other, OtherAlive] : Disabled)
-        if (*OtherAlive)
+        if (*OtherAlive) {
             Other->Disabled = false;
+            Other->Update();
+        }
     if (!*Alive)
         return false;
     --Peer.Modal;

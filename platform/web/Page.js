@@ -3,7 +3,8 @@
 // program takes one at a time (Loop.cpp), its timers and the page left when
 // the game ends; PageFit.js, the desktop the windows lie on, fitted to the
 // screen; PageTouch.js, the controls a touch screen plays with;
-// PageWindows.js, a canvas per window and the restore bar; PageBox.js, the
+// PageWindows.js, a canvas per window and the restore bar; PageAccess.js,
+// the windows' controls in the accessibility tree; PageBox.js, the
 // page's own message box; PageText.js, text drawn by the browser. Without a document (the unit tests under node) the windows are
 // plain records and text is measured by a fixed rule, so that the program
 // runs the same everywhere but draws no glyph.
@@ -25,15 +26,21 @@ mergeInto(LibraryManager.library, {
     origin: [0, 0],
     scale: 1,
     hasDocument: function() { return typeof document !== 'undefined' && !!document.body; },
+    // Where the page's content goes: its main landmark.
+    main: function() { return document.querySelector('main') || document.body; },
     start: function() {
       if (typeof document === 'undefined') return;
       Page.desktop = document.createElement('div');
       Page.desktop.id = 'desktop';
-      document.body.appendChild(Page.desktop);
+      Page.main().appendChild(Page.desktop);
       // Keys belong to the page as a whole: the program hands them to its
       // active window, as a window system does.
       document.addEventListener('keydown', function(e) {
         if (Page.box) return;
+        // Tab moves the focus, and a focused button takes the keys that
+        // press it: the game hears neither.
+        if (e.key === 'Tab') return;
+        if ((e.key === 'Enter' || e.key === ' ') && e.target.closest && e.target.closest('button')) return;
         const typed = e.key.length === 1 ? e.key.codePointAt(0) : 0;
         const row = /^Digit([0-9])$/.exec(e.code);
         const place = row ? (row[1] === '0' ? 10 : Number(row[1])) : 0;

@@ -18,7 +18,7 @@ mergeInto(LibraryManager.library, {
     const ok = document.createElement('button');
     ok.textContent = 'OK';
     d.append(p, ok);
-    document.body.appendChild(d);
+    Page.main().appendChild(d);
     const w = Page.windows[game];
     // Centred on the game's window wherever it is, as far as the viewport
     // lets the whole box be seen.

@@ -32,7 +32,7 @@ mergeInto(LibraryManager.library, {
       }
       PageTouch.keys.forEach(function(key) { groups[key.group].appendChild(PageTouch.button(key)); });
       pad.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      document.body.appendChild(pad);
+      Page.main().appendChild(pad);
       PageTouch.element = pad;
       const coarse = matchMedia('(pointer: coarse)');
       if (coarse.matches) PageTouch.show();

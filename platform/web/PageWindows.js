@@ -1,5 +1,6 @@
 // The windows in the page: each a canvas of its own, absolutely placed, with
-// a title bar of the page's above it when framed, and a bar at the
+// a title bar of the page's above it when framed, a layer over it that holds
+// its nodes of the accessibility tree (PageAccess.js), and a bar at the
 // desktop's foot while minimised (Page.js says what the libraries share).
 mergeInto(LibraryManager.library, {
   galdrix_window_new__deps: ['$Page'],
@@ -14,6 +15,15 @@ mergeInto(LibraryManager.library, {
       Page.desktop.appendChild(c);
       Page.listen(id, c);
       w.canvas = c;
+      // What the canvas shows, the layer says: the canvas itself is left out
+      // of the tree.
+      c.setAttribute('aria-hidden', 'true');
+      const layer = document.createElement('div');
+      layer.className = 'nodes';
+      layer.setAttribute('role', 'group');
+      layer.style.display = 'none';
+      Page.desktop.appendChild(layer);
+      w.layer = layer;
       // A framed window's title bar, above its canvas: the title and a close
       // box, which asks the program to close the window as the desktop's does.
       const frame = document.createElement('div');
@@ -59,6 +69,7 @@ mergeInto(LibraryManager.library, {
     const w = Page.windows[id];
     if (w && w.canvas) w.canvas.remove();
     if (w && w.frame) w.frame.remove();
+    if (w && w.layer) w.layer.remove();
     if (w && w.bar) w.bar.remove();
     delete Page.windows[id];
   },
@@ -78,6 +89,10 @@ mergeInto(LibraryManager.library, {
     w.frame.style.width = width + 'px';
     c.style.width = width + 'px';
     c.style.height = height + 'px';
+    w.layer.style.left = c.style.left;
+    w.layer.style.top = c.style.top;
+    w.layer.style.width = c.style.width;
+    w.layer.style.height = c.style.height;
     if (c.width !== width * scale) c.width = width * scale;
     if (c.height !== height * scale) c.height = height * scale;
     if (Page.box && Page.box.place) Page.box.place();
@@ -90,8 +105,8 @@ mergeInto(LibraryManager.library, {
     w.visible = !!visible;
     w.title = UTF8ToString(title);
     if (w.canvas) {
-      w.canvas.style.display = visible && !w.minimised ? 'block' : 'none';
-      w.canvas.setAttribute('aria-label', w.title);
+      w.canvas.style.display = w.layer.style.display = visible && !w.minimised ? 'block' : 'none';
+      w.layer.setAttribute('aria-label', w.title);
       w.frame.firstChild.textContent = w.title;
       w.frame.style.display = visible && w.framed && !w.minimised ? 'flex' : 'none';
     }
@@ -108,7 +123,7 @@ mergeInto(LibraryManager.library, {
   galdrix_window_raise__deps: ['$Page'],
   galdrix_window_raise: function(id) {
     const w = Page.windows[id];
-    if (w && w.canvas) w.canvas.style.zIndex = w.frame.style.zIndex = String(++Page.top);
+    if (w && w.canvas) w.canvas.style.zIndex = w.frame.style.zIndex = w.layer.style.zIndex = String(++Page.top);
   },
 
   // Pixels as the canvas takes them: RGBA, not premultiplied.
@@ -129,7 +144,7 @@ mergeInto(LibraryManager.library, {
     if (!w || w.minimised === !!on) return;
     w.minimised = !!on;
     if (!Page.hasDocument()) return;
-    w.canvas.style.display = w.visible && !on ? 'block' : 'none';
+    w.canvas.style.display = w.layer.style.display = w.visible && !on ? 'block' : 'none';
     if (on) {
       const bar = document.createElement('button');
       bar.className = 'restore';
@@ -140,7 +155,7 @@ mergeInto(LibraryManager.library, {
         bar.remove();
         w.bar = null;
         w.minimised = false;
-        w.canvas.style.display = w.visible ? 'block' : 'none';
+        w.canvas.style.display = w.layer.style.display = w.visible ? 'block' : 'none';
         Page.push([PageEvent.Restored, id, 0, 0, 0, 0, 0, 0]);
       });
       Page.desktop.appendChild(bar);

@@ -49,6 +49,8 @@ TWebPeer::~TWebPeer()
     Detach();
     if (FId)
         galdrix_window_free(FId);
+    if (FNode)
+        galdrix_node_free(FNode);
 }
 
 const std::vector<TWebPeer*>& TWebPeer::Windows() { return AllWindows(); }

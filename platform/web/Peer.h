@@ -36,7 +36,12 @@ public:
     void Raise() override;
     void SetGeometry(int Left, int Top, int Width, int Height) override;
     void SetVisible(bool Visible) override;
-    void SetAccessibleName(const std::string& Name) override { (void)Name; }
+    // The page's node takes the name with the window's next frame (Nodes.cpp).
+    void SetAccessibleName(const std::string& Name) override
+    {
+        (void)Name;
+        Update();
+    }
     void Update() override;
 
     void AcceptFocus() override {}
@@ -96,12 +101,27 @@ public:
     void CaptureLost();
     void Key(unsigned Code, unsigned Typed, int Place, unsigned Shift);
     void CloseRequested();
+    // The button of the page's node Node pressed: a click at its centre, as
+    // the pointer gives it (Nodes.cpp).
+    void PressNode(int Node);
     // A press on the page's title bar above the canvas: the window follows
     // the pointer until the release.
     void StartDrag(int PageX, int PageY);
 
 private:
+    // What the page's node of a control shows (Nodes.cpp).
+    struct TNode {
+        std::string Role;
+        std::string Name;
+        TRect Bounds;
+        int Order = 0;
+        bool Shown = false;
+        bool Enabled = false;
+        bool operator==(const TNode&) const = default;
+    };
     void Present();
+    // The page's nodes of this window's controls told what changed.
+    void SyncNodes();
     void Place();
     void ComposeInto(std::vector<std::uint32_t>& Bits, int Stride, int X, int Y, int ClipRight, int ClipBottom,
                      int Scale);
@@ -131,4 +151,8 @@ private:
     int FDragY = 0;
     int FDragLeft = 0;
     int FDragTop = 0;
+    // The number of this control's node in the page (0: none yet), and what
+    // the node was last told.
+    int FNode = 0;
+    TNode FNodeShown;
 };

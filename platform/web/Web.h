@@ -49,6 +49,15 @@ void galdrix_text_draw(const char* Face, int Size, int Bold, const char* Text, i
                        std::uint8_t* Coverage);
 
 void galdrix_ended(const char* Title);
+
+// A node of the page's accessibility tree for a named control of window
+// Window, over its pixels (Left, Top, Width, Height: logical pixels of the
+// window), the Order-th of the window's nodes: Role an ARIA role ("button",
+// "text", "img"), Name what is announced; a hidden one is out of the tree, a
+// disabled button takes no key.
+void galdrix_node(int Window, int Node, int Order, const char* Role, const char* Name, int Left, int Top, int Width,
+                  int Height, int Shown, int Enabled);
+void galdrix_node_free(int Node);
 }
 
 namespace Web {
@@ -67,6 +76,7 @@ enum TEventKind : int {
     CloseBox = 10,  // [1] window
     Refit = 11,  // the viewport, its density or the desktop's scale changed
     FramePress = 12,  // [1] window, [4] button, [6] x, [7] y in the page: a press on its title bar
+    NodePress = 13,  // [1] window, [2] node: its button pressed by a key or by assistive technology
 };
 
 }  // namespace Web
