@@ -80,12 +80,14 @@ async function ringShown(page, before, clip) {
 async function nodeBox(page, name) {
   return page.evaluate(n => {
     const b = Array.from(document.querySelectorAll('.nodes button')).find(e => e.getAttribute('aria-label') === n);
+    if (!b) return null;
     const r = b.getBoundingClientRect();
     return {x: r.left - 6, y: r.top - 6, width: r.width + 12, height: r.height + 12};
   }, name);
 }
 
-// Plays by the keys alone until the score label changes: each piece, once
+// Plays by the keys alone until the score's label says a score (the page's
+// node of it), and gives what the live region said then: each piece, once
 // whole in the well, moved along it to where it lands lowest (the pieces are
 // random, so a few games may pass), then dropped.
 async function clearALine(page) {
@@ -121,7 +123,8 @@ async function clearALine(page) {
       // The stack is near the top: a drop ends the game sooner.
       const now = JSON.stringify(grid);
       await page.keyboard.press('5');
-      await until(v, page, 'the drop', (g, o) => JSON.stringify(cells()) !== g || eval(o)(), now, boxOpen.toString());
+      if (!await until(v, page, 'the drop', (g, o) => JSON.stringify(cells()) !== g || eval(o)(), now, boxOpen.toString()))
+        return null;
       continue;
     }
     const left = Math.min(...cellsOf.map(c => c[1]));
@@ -151,10 +154,15 @@ async function clearALine(page) {
     }, until.quiet, left + best.s, stack);
     const before = JSON.stringify(await page.evaluate(() => cells()));
     await page.keyboard.press('5');
-    await until(v, page, 'the drop', (g, o) => JSON.stringify(cells()) !== g || eval(o)(), before, boxOpen.toString());
+    if (!await until(v, page, 'the drop', (g, o) => JSON.stringify(cells()) !== g || eval(o)(), before, boxOpen.toString()))
+      return null;
     stack = await page.evaluate(() => cells());
-    const said = await page.$eval('#announce', e => e.textContent);
-    if (/Puntos : [1-9]/.test(said)) return said;
+    const scored = () => Array.from(document.querySelectorAll('.nodes .node')).some(e => /^Puntos : [1-9]/.test(e.textContent));
+    if (await page.evaluate(scored)) {
+      // The region speaks once the labels are set, at the latest with the frame.
+      await until(v, page, 'the live region to say the score', () => /Puntos : [1-9]/.test(document.getElementById('announce').textContent));
+      return page.$eval('#announce', e => e.textContent);
+    }
   }
   return null;
 }
@@ -179,10 +187,11 @@ async function clearALine(page) {
 
     // Tab first reaches "Jugar", with a ring; Enter starts a game.
     const ring = await nodeBox(page, 'Jugar');
-    const unfocused = await page.screenshot({clip: ring, encoding: 'base64', captureBeyondViewport: false});
+    const unfocused = ring && await page.screenshot({clip: ring, encoding: 'base64', captureBeyondViewport: false});
     await page.keyboard.press('Tab');
     if (await focused(page) !== 'Jugar') fail(`the first Tab focuses "${await focused(page)}", not "Jugar"`);
-    await ringShown(page, unfocused, ring);
+    if (ring) await ringShown(page, unfocused, ring);
+    else fail('no button of the page is named "Jugar"');
     await page.screenshot({path: path.join(out, 'focused.png'), captureBeyondViewport: false});
     await page.keyboard.press('Enter');
     if (await until(v, page, 'a game started by Enter on "Jugar"', () => piece() !== null)) {
@@ -193,14 +202,15 @@ async function clearALine(page) {
                   f => piece() && piece()[0] === Math.max(0, f - 3), from);
     }
     const said = await clearALine(page);
-    if (!said) fail('no line cleared, so the live region never said a score');
-    else if (!/Puntos : [1-9]/.test(said)) fail(`the live region says "${said}", no score`);
+    if (said === null) fail('no line cleared by the keys');
+    else if (!/Puntos : [1-9]/.test(said)) fail(`the live region says "${said}", not the score`);
 
     // To the game-over box, then its OK by Enter.
     for (let i = 0; i < 60 && !await page.evaluate(() => !!document.querySelector('dialog.box[open]')); ++i) {
       const grid = JSON.stringify(await page.evaluate(() => cells()));
       await page.keyboard.press('5');
-      await until(v, page, 'the drop', g => JSON.stringify(cells()) !== g || !!document.querySelector('dialog.box[open]'), grid);
+      if (!await until(v, page, 'the drop', g => JSON.stringify(cells()) !== g || !!document.querySelector('dialog.box[open]'), grid))
+        break;
     }
     if (await until(v, page, 'the game-over box', () => !!document.querySelector('dialog.box[open]'))) {
       if (await focused(page) !== 'OK') fail(`the box opens with the focus on "${await focused(page)}", not its OK`);
