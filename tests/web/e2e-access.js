@@ -52,7 +52,7 @@ async function axe(page, state) {
 // The focused element's name: its label, or its text.
 const focused = page => page.evaluate(() => {
   const e = document.activeElement;
-  return e ? e.getAttribute('aria-label') || e.textContent.trim() : '';
+  return !e || e === document.body ? '(the page)' : e.getAttribute('aria-label') || e.textContent.trim();
 });
 async function tabTo(page, name) {
   for (let i = 0; i < 12; ++i) {
