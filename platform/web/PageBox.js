@@ -15,6 +15,9 @@ mergeInto(LibraryManager.library, {
     d.setAttribute('aria-label', UTF8ToString(title));
     const p = document.createElement('p');
     p.textContent = message;
+    // Read out with the box's name as it opens, before its OK.
+    p.id = 'box-text';
+    d.setAttribute('aria-describedby', p.id);
     const ok = document.createElement('button');
     ok.textContent = 'OK';
     d.append(p, ok);

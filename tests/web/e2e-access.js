@@ -29,7 +29,7 @@ async function tree(page) {
   if (engine === 'chromium') {
     const flat = [];
     const walk = n => {
-      flat.push({role: n.role, name: n.name || '', level: n.level});
+      flat.push({role: n.role, name: n.name || '', level: n.level, description: n.description});
       (n.children || []).forEach(walk);
     };
     walk(await page.accessibility.snapshot({interestingOnly: false}));
@@ -86,10 +86,33 @@ async function nodeBox(page, name) {
   }, name);
 }
 
+// Where a piece of these cells does best when dropped on the stack: rows it
+// fills whole first, then the fewest holes left under it, then the lowest;
+// its move along the well and that score.
+function place(cellsOf, stack) {
+  const left = Math.min(...cellsOf.map(c => c[1]));
+  const right = Math.max(...cellsOf.map(c => c[1]));
+  let best = {s: 0, score: -Infinity};
+  for (let s = -left; s < stack[0].length - right; ++s) {
+    if (!cellsOf.every(([y, x]) => !stack[y][x + s])) continue;
+    let d = 0;
+    while (cellsOf.every(([y, x]) => y + d + 1 < stack.length && !stack[y + d + 1][x + s])) ++d;
+    const landed = stack.map(row => row.slice());
+    for (const [y, x] of cellsOf) landed[y + d][x + s] = 1;
+    const full = landed.filter(row => row.every(c => c)).length;
+    let holes = 0;
+    for (const [y, x] of cellsOf)
+      for (let r = y + d + 1; r < landed.length && !landed[r][x + s]; ++r) ++holes;
+    const score = 1000 * full - 10 * holes + cellsOf.reduce((sum, [y]) => sum + y + d, 0);
+    if (score > best.score) best = {s, score};
+  }
+  return best;
+}
+
 // Plays by the keys alone until the score's label says a score (the page's
 // node of it), and gives what the live region said then: each piece, once
-// whole in the well, moved along it to where it lands lowest (the pieces are
-// random, so a few games may pass), then dropped.
+// whole in the well, turned and moved along it to where it does best (the
+// pieces are random, so a few games may pass), then dropped.
 async function clearALine(page) {
   const boxOpen = () => !!document.querySelector('dialog.box[open]');
   let stack = null;
@@ -127,24 +150,32 @@ async function clearALine(page) {
         return null;
       continue;
     }
-    const left = Math.min(...cellsOf.map(c => c[1]));
-    const right = Math.max(...cellsOf.map(c => c[1]));
-    // Rows it fills whole first, then the fewest holes left under it, then
-    // the lowest.
-    let best = {s: 0, score: -Infinity};
-    for (let s = -left; s < grid[0].length - right; ++s) {
-      if (!cellsOf.every(([y, x]) => !stack[y][x + s])) continue;
-      let d = 0;
-      while (cellsOf.every(([y, x]) => y + d + 1 < stack.length && !stack[y + d + 1][x + s])) ++d;
-      const landed = stack.map(row => row.slice());
-      for (const [y, x] of cellsOf) landed[y + d][x + s] = 1;
-      const full = landed.filter(row => row.every(c => c)).length;
-      let holes = 0;
-      for (const [y, x] of cellsOf)
-        for (let r = y + d + 1; r < landed.length && !landed[r][x + s]; ++r) ++holes;
-      const score = 1000 * full - 10 * holes + cellsOf.reduce((sum, [y]) => sum + y + d, 0);
-      if (score > best.score) best = {s, score};
+    // Each way the piece turns is tried where it lands; it is turned to the
+    // best, then moved to its best place.
+    const lit = async () => {
+      const now = [];
+      (await page.evaluate(() => cells())).forEach((row, y) => row.forEach((c, x) => { if (c && !stack[y][x]) now.push([y, x]); }));
+      return now;
+    };
+    const shapes = [cellsOf];
+    for (let r = 1; r < 4; ++r) {
+      const was = JSON.stringify(shapes[r - 1]);
+      await page.keyboard.press('8');
+      const turned = await within(500, v, page, 'the piece turned', (w, st) => {
+        const now = [];
+        cells().forEach((row, y) => row.forEach((c, x) => { if (c && !st[y][x]) now.push([y, x]); }));
+        return JSON.stringify(now) !== w;
+      }, until.quiet, was, stack);
+      if (!turned) break;
+      shapes.push(await lit());
     }
+    const tries = shapes.map(shape => place(shape, stack));
+    const pick = tries.indexOf(tries.reduce((a, b) => (b.score > a.score ? b : a)));
+    for (let k = 0; k < (pick - (shapes.length - 1) + 4) % 4 && shapes.length > 1; ++k) await page.keyboard.press('8');
+    const shape = shapes.length > 1 ? await lit() : cellsOf;
+    if (!shape.length) continue;
+    const left = Math.min(...shape.map(c => c[1]));
+    const best = place(shape, stack);
     for (let k = 0; k < Math.abs(best.s); ++k) await page.keyboard.press(best.s < 0 ? '4' : '6');
     // A piece the stack stops on its way is dropped where it is.
     await within(2000, v, page, 'the piece moved', (l, st) => {
@@ -214,6 +245,14 @@ async function clearALine(page) {
     }
     if (await until(v, page, 'the game-over box', () => !!document.querySelector('dialog.box[open]'))) {
       if (await focused(page) !== 'OK') fail(`the box opens with the focus on "${await focused(page)}", not its OK`);
+      const box = engine === 'chromium' ? (await tree(page)).find(n => n.role === 'dialog')
+        : await page.evaluate(() => {
+          const d = document.querySelector('dialog.box[open]');
+          const text = document.getElementById(d.getAttribute('aria-describedby'));
+          return {name: d.getAttribute('aria-label'), description: text && text.textContent};
+        });
+      if (!box || box.name !== 'Galdrix 1.0' || box.description !== 'El juego ha terminado')
+        fail(`the box is read as ${JSON.stringify(box)}, not "Galdrix 1.0", "El juego ha terminado"`);
       await axe(page, 'with the game-over box');
       await page.keyboard.press('Enter');
       await until(v, page, 'the box closed by Enter', () => !document.querySelector('dialog.box'));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lighthouse's accessibility, best-practices and SEO audits of the page, run
 # by hand (not by `make test`): serves PAGE-DIR on 127.0.0.1, runs Debian's
-# chromium headless, prints the three scores and every audit that failed.
+# chromium headless, prints the three scores and every audit that failed;
+# exits 1 unless all three are 100.
 # Lighthouse itself, pinned, goes into a cache folder of its own the first
 # time (LIGHTHOUSE_CACHE, ~/.cache/galdrix-lighthouse by default), never
 # into tests/web/node_modules, which the tests need alone.
@@ -42,5 +43,7 @@ node -e '
       if (a.score !== null && a.score < 1 && a.scoreDisplayMode !== "informative" && a.scoreDisplayMode !== "manual")
         console.log(`  failed (${c.title}): ${a.id}: ${a.title}`);
     }
-' "$report"
+  process.exit(Object.values(r.categories).every(c => c.score === 1) ? 0 : 1);
+' "$report" || status=1
 rm -f "$report"
+exit "${status:-0}"
