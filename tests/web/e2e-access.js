@@ -124,7 +124,7 @@ async function clearALine(page) {
       await page.keyboard.press('Enter');
       stack = null;
     }
-    if (!await until(v, page, 'a piece', o => piece() !== null || eval(o)(), boxOpen.toString())) return null;
+    if (!await until(v, page, 'a piece', () => piece() !== null || !!document.querySelector('dialog.box[open]'))) return null;
     // The piece comes in from above the well: down until it is whole.
     for (let k = 0; k < 5 && await page.evaluate(() => piece() && piece()[1] < 1); ++k) {
       const top = await page.evaluate(() => piece()[1]);
@@ -146,7 +146,7 @@ async function clearALine(page) {
       // The stack is near the top: a drop ends the game sooner.
       const now = JSON.stringify(grid);
       await page.keyboard.press('5');
-      if (!await until(v, page, 'the drop', (g, o) => JSON.stringify(cells()) !== g || eval(o)(), now, boxOpen.toString()))
+      if (!await until(v, page, 'the drop', g => JSON.stringify(cells()) !== g || !!document.querySelector('dialog.box[open]'), now))
         return null;
       continue;
     }
@@ -185,7 +185,7 @@ async function clearALine(page) {
     }, until.quiet, left + best.s, stack);
     const before = JSON.stringify(await page.evaluate(() => cells()));
     await page.keyboard.press('5');
-    if (!await until(v, page, 'the drop', (g, o) => JSON.stringify(cells()) !== g || eval(o)(), before, boxOpen.toString()))
+    if (!await until(v, page, 'the drop', g => JSON.stringify(cells()) !== g || !!document.querySelector('dialog.box[open]'), before))
       return null;
     stack = await page.evaluate(() => cells());
     const scored = () => Array.from(document.querySelectorAll('.nodes .node')).some(e => /^Puntos : [1-9]/.test(e.textContent));
