@@ -58,9 +58,11 @@ async function fitted(page, what) {
 // A piece that has room to turn, and the turn by the control: its box's
 // width and height swap (the square never counts).
 async function turnByTouch(page, what) {
+  const trace = [];
   for (let tries = 0; tries < 6; ++tries) {
     await until(v, page, 'a piece two rows down', () => piece() && piece()[1] >= 2 && piece()[3] < 6, until.quiet);
     const b = await page.evaluate(() => piece());
+    trace.push(`${Date.now() % 100000} ${JSON.stringify(b)}`);
     if (b && b[2] - b[0] !== b[3] - b[1]) {
       await tapControl(page, '8');
       if (await until(v, page, 'the piece turned', b => {
@@ -68,6 +70,7 @@ async function turnByTouch(page, what) {
         return p && p[2] - p[0] === b[3] - b[1] && p[3] - p[1] === b[2] - b[0];
       }, until.quiet, b))
         return;
+      trace.push(`${Date.now() % 100000} tapped, then ${JSON.stringify(await page.evaluate(() => piece()))}`);
     }
     const grid = JSON.stringify(await page.evaluate(() => cells()));
     await tapControl(page, '5');
@@ -77,7 +80,8 @@ async function turnByTouch(page, what) {
   const held = await page.evaluate(() => Array.from(document.querySelectorAll('#pad button.held')).map(b => b.dataset.key));
   await page.screenshot({path: path.join(out, `touch-${what.replace(/ /g, '')}-no-turn.png`)});
   fail(`${what}: no piece turned by the turn control (controls held: ${held.join(' ') || 'none'}, ` +
-       `the piece at ${JSON.stringify(await page.evaluate(() => piece()))}, a box ${await page.evaluate(() => over()) ? '' : 'not '}open)`);
+       `the piece at ${JSON.stringify(await page.evaluate(() => piece()))}, a box ${await page.evaluate(() => over()) ? '' : 'not '}open; ` +
+       `tries: ${trace.join('; ')})`);
 }
 
 async function touchSize(browser, base, [width, height, ratio]) {
