@@ -153,15 +153,16 @@ async function shape(page) {
 async function gameOver(page, close) {
   await click(page, 'JUGAR');
   if (!await until(page, 'a game to start', () => piece() !== null)) return;
-  // Each drop lands the piece at once; the next comes with the timer.
+  // Each drop lands the piece at once; the next comes with the timer. The
+  // page's policy runs no eval: the waits call the helpers' over().
   const over = () => !!document.querySelector('dialog.box[open]');
   for (let i = 0; i < 40 && !await page.evaluate(over); ++i) {
     let grid = JSON.stringify(await page.evaluate(() => cells()));
     await press(page, 'Numpad5');
-    if (!await until(page, 'the drop', (g, o) => eval(o)() || JSON.stringify(cells()) !== g, grid, over.toString()))
+    if (!await until(page, 'the drop', g => over() || JSON.stringify(cells()) !== g, grid))
       return;
     grid = JSON.stringify(await page.evaluate(() => cells()));
-    if (!await until(page, 'the next piece', (g, o) => eval(o)() || JSON.stringify(cells()) !== g, grid, over.toString()))
+    if (!await until(page, 'the next piece', g => over() || JSON.stringify(cells()) !== g, grid))
       return;
   }
   if (!await until(page, 'the game-over box', () => !!document.querySelector('dialog.box[open]'))) return;
@@ -193,7 +194,7 @@ async function gameOver(page, close) {
   try {
     const page = await open(browser, 1);
     if (await page.title() !== 'Galdrix 1.0') fail(`the page's title is "${await page.title()}"`);
-    if (!await page.$('link[rel="icon"][href^="data:image/svg+xml,"]')) fail('no favicon');
+    if (!await page.$('link[rel="icon"][type="image/svg+xml"][href="galdrix.svg"]')) fail('no favicon');
     if (!await page.$('noscript')) fail('no <noscript> line');
     await page.screenshot({path: path.join(out, 'page-1x.png')});
     await shape(page);

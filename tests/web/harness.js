@@ -29,15 +29,25 @@ const engines = {
   firefox: '/usr/bin/firefox-esr'
 };
 
-function serve(pageDir) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  const server = http.createServer((req, res) => {
-    const file = path.join(pageDir, req.url === '/' ? 'index.html' : path.basename(req.url));
-    fs.readFile(file, (err, data) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+// The page's folder on 127.0.0.1. Options, for the tests of how the page
+// starts: headers, sent with every answer; missing, names answered 404;
+// files, names answered with these bytes instead; hold, names answered only
+// once their promise settles.
+function serve(pageDir, options = {}) {
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+                 '.svg': 'image/svg+xml'};
+  const {headers = {}, missing = [], files = {}, hold = {}} = options;
+  const server = http.createServer(async (req, res) => {
+    const name = req.url === '/' ? 'index.html' : path.basename(req.url);
+    const file = path.join(pageDir, name);
+    if (hold[name]) await hold[name];
+    const answer = (err, data) => {
+      if (err || missing.includes(name)) { res.writeHead(404, headers); res.end(); return; }
+      res.writeHead(200, {...headers, 'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
       res.end(data);
-    });
+    };
+    if (files[name]) answer(null, files[name]);
+    else fs.readFile(file, answer);
   });
   return new Promise(r => server.listen(0, '127.0.0.1', () => r(server)));
 }
