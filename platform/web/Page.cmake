@@ -1,7 +1,9 @@
 # The page: index.html beside the program's galdrix.js and galdrix.wasm, with
-# the game's icon inlined as its favicon, so the folder is all a static host
-# needs.
-set(GALDRIX_WEB_OUTPUT ${PROJECT_BINARY_DIR} CACHE PATH "Where the page's three files go")
+# the game's icon inlined as its favicon, its manifest, icons and service
+# worker (Installable.cmake), so the folder is all a static host needs. The
+# worker keeps every file of the folder: nothing else goes there.
+set(GALDRIX_WEB_OUTPUT ${PROJECT_BINARY_DIR}/page CACHE PATH "Where the page's files go (a folder of their own)")
+include(${CMAKE_CURRENT_LIST_DIR}/Installable.cmake)
 file(READ ${PROJECT_SOURCE_DIR}/packaging/icons/org.galdrix.Galdrix.svg icon)
 string(REGEX REPLACE "<\\?xml[^>]*>" "" icon "${icon}")
 string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" icon "${icon}")
