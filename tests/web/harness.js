@@ -29,16 +29,28 @@ const engines = {
   firefox: '/usr/bin/firefox-esr'
 };
 
-function serve(pageDir) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+// The page's folder on 127.0.0.1. Options: prefix, the path the folder is
+// served under ('/games/galdrix/': anything else is 404). The server's
+// folder may be swapped (server.pageDir = DIR) and server.stop() closes it
+// with its open connections, so that the next request is refused.
+function serve(pageDir, options = {}) {
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml',
+                 '.css': 'text/css'};
+  const prefix = options.prefix || '/';
   const server = http.createServer((req, res) => {
-    const file = path.join(pageDir, req.url === '/' ? 'index.html' : path.basename(req.url));
+    const url = req.url.split('?')[0];
+    if (!url.startsWith(prefix)) { res.writeHead(404); res.end(); return; }
+    const name = url.slice(prefix.length);
+    const file = path.join(server.pageDir, name === '' ? 'index.html' : path.basename(name));
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404); res.end(); return; }
       res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
       res.end(data);
     });
   });
+  server.pageDir = pageDir;
+  server.stop = () => new Promise(r => { server.close(r); server.closeAllConnections(); });
   return new Promise(r => server.listen(0, '127.0.0.1', () => r(server)));
 }
 
