@@ -3,8 +3,7 @@
 // content: a new build is a new worker.
 //
 // Network first, the cache behind it. Online, every request goes to the
-// server as if there were no worker, so a new build's files are the ones the
-// next load runs (galdrix.js and galdrix.wasm keep their names from build to
+// server, so a new build's files are the ones the next load runs (galdrix.js and galdrix.wasm keep their names from build to
 // build: a cache in front would serve the old ones until a second load).
 // Offline, or with the server gone, the files come from the cache that the
 // worker filled when it was installed, all from the same build. Its
@@ -42,7 +41,9 @@ async function fromCache(request) {
 self.addEventListener('fetch', event => {
   const request = event.request;
   if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
-  event.respondWith(fetch(request).catch(async error => {
+  // Asked of the server each time, past an HTTP cache that a host may let
+  // keep the old galdrix.js for an hour: what has not changed costs a 304.
+  event.respondWith(fetch(new Request(request, {cache: 'no-cache'})).catch(async error => {
     const hit = await fromCache(request);
     if (hit) return hit;
     throw error;

@@ -1,10 +1,12 @@
 // The page as an installed app, served from a sub-path: once its service
 // worker controls it, the server is stopped and the page still loads and
 // plays, after a reload and after "X" and "Volver a empezar"; a second build
-// served at the same URL is what the next load runs, and the first build's
+// served at the same URL, by a host that lets its files be kept for an hour,
+// is what the next load runs, and the first build's
 // cache is gone; the manifest's icons load as the PNGs it names, and
 // chromium's own check finds nothing that keeps the page from being
-// installed. Every step waits for what the page shows, with a deadline.
+// installed; without a worker to register, the console says so and the game
+// plays. Every step waits for what the page shows, with a deadline.
 //   node e2e-offline.js PAGE-DIR OUT-DIR ENGINE CMAKE SERVICE-WORKER-SCRIPT
 // ENGINE: chromium or firefox. The last two make the second build's sw.js
 // as the build does (cmake -DPAGE=DIR -P SCRIPT).
@@ -62,7 +64,12 @@ async function offline(browser) {
     return page.close();
   }
   await server.stop();
-  await page.reload();
+  try {
+    await page.reload();
+  } catch (e) {
+    fail(`the reload with the server stopped: ${e.message.split('\n')[0]}`);
+    return page.close();
+  }
   if (!await drawn(page, 'reloaded with the server stopped')) return page.close();
   await plays(page, 'reloaded with the server stopped');
   await click(page, 'CLOSE');
@@ -91,7 +98,8 @@ async function update(browser) {
   const second = secondBuild();
   const [first, next] = [cacheOf(pageDir), cacheOf(second)];
   if (first === next) fail(`the second build's worker keeps the first's cache, ${first}`);
-  const server = await serve(pageDir, {prefix: PREFIX});
+  // A host that lets its files be kept for an hour.
+  const server = await serve(pageDir, {prefix: PREFIX, headers: {'Cache-Control': 'max-age=3600'}});
   const page = await browser.newPage();
   page.on('pageerror', e => fail(`the page threw: ${e.message}`));
   await page.goto(`http://127.0.0.1:${server.address().port}${PREFIX}`);
@@ -144,12 +152,34 @@ async function installable(browser) {
   await server.stop();
 }
 
+// A worker that cannot be registered (no sw.js on the server): a line on the
+// console, and the game plays as without one.
+async function refused(browser) {
+  const dir = path.join(out, 'no-worker');
+  fs.rmSync(dir, {recursive: true, force: true});
+  fs.cpSync(pageDir, dir, {recursive: true});
+  fs.rmSync(path.join(dir, 'sw.js'));
+  const server = await serve(dir, {prefix: PREFIX});
+  const page = await browser.newPage();
+  page.on('pageerror', e => fail(`the page threw: ${e.message}`));
+  let said = null;
+  const told = new Promise(r => { said = r; });
+  page.on('console', m => { if (m.text().startsWith('Galdrix:')) said(m.text()); });
+  await page.goto(`http://127.0.0.1:${server.address().port}${PREFIX}`);
+  if (await drawn(page, 'no worker')) await plays(page, 'no worker');
+  const line = await Promise.race([told, new Promise(r => setTimeout(r, 10000, null))]);
+  if (!line) fail('waited 10000 ms for the console to say the worker was not registered');
+  await page.close();
+  await server.stop();
+}
+
 (async () => {
   const browser = await launch(engine);
   try {
     await offline(browser);
     await update(browser);
     await installable(browser);
+    await refused(browser);
   } finally {
     await browser.close();
   }

@@ -30,7 +30,8 @@ const engines = {
 };
 
 // The page's folder on 127.0.0.1. Options: prefix, the path the folder is
-// served under ('/games/galdrix/': anything else is 404). The server's
+// served under ('/games/galdrix/': anything else is 404); headers, sent with
+// every file ({'Cache-Control': 'max-age=3600'}). The server's
 // folder may be swapped (server.pageDir = DIR) and server.stop() closes it
 // with its open connections, so that the next request is refused.
 function serve(pageDir, options = {}) {
@@ -45,7 +46,7 @@ function serve(pageDir, options = {}) {
     const file = path.join(server.pageDir, name === '' ? 'index.html' : path.basename(name));
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+      res.writeHead(200, {...options.headers, 'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
       res.end(data);
     });
   });
