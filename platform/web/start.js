@@ -5,7 +5,7 @@
 // knows a missing file from a damaged one, and onAbort hears the rest. The
 // line says the program is loading until the first frame. Also the end
 // page's "Volver a empezar", as a page under a strict policy runs no inline
-// handler.
+// handler, and the service worker's registration: one script, one request.
 var Module = (function() {
   'use strict';
   const program = 'galdrix.wasm';
@@ -108,6 +108,18 @@ var Module = (function() {
 
   const restart = document.querySelector('#ended button');
   if (restart) restart.addEventListener('click', function() { location.reload(); });
+
+  // The service worker (sw.js, beside the page) keeps the page's files for a
+  // load without the network. Only over http(s), once the page has loaded,
+  // so that it never holds back the first frame; the game never needs it,
+  // so a refusal is a line on the console and nothing more.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    window.addEventListener('load', function() {
+      navigator.serviceWorker.register('sw.js').catch(function(e) {
+        console.warn('Galdrix: the page will not be kept for offline play (' + e + ')');
+      });
+    });
+  }
 
   return {
     // The program fetched and compiled as the browser's streaming compile

@@ -29,17 +29,24 @@ const engines = {
   firefox: '/usr/bin/firefox-esr'
 };
 
-// The page's folder on 127.0.0.1. Options, for the tests of how the page
-// starts: headers, sent with every answer; missing, names answered 404;
-// files, names answered with these bytes instead; hold, names answered only
-// once their promise settles.
+// The page's folder on 127.0.0.1. Options: prefix, the path the folder is
+// served under ('/games/galdrix/': anything else is 404); headers, sent with
+// every answer ({'Cache-Control': 'max-age=3600'}); for the tests of how the
+// page starts, missing, names answered 404; files, names answered with these
+// bytes instead; hold, names answered only once their promise settles. The
+// server's folder may be swapped (server.pageDir = DIR) and server.stop()
+// closes it with its open connections, so that the next request is refused.
 function serve(pageDir, options = {}) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
-                 '.svg': 'image/svg+xml'};
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml',
+                 '.css': 'text/css'};
   const {headers = {}, missing = [], files = {}, hold = {}} = options;
+  const prefix = options.prefix || '/';
   const server = http.createServer(async (req, res) => {
-    const name = req.url === '/' ? 'index.html' : path.basename(req.url);
-    const file = path.join(pageDir, name);
+    const url = req.url.split('?')[0];
+    if (!url.startsWith(prefix)) { res.writeHead(404); res.end(); return; }
+    const name = url.slice(prefix.length) === '' ? 'index.html' : path.basename(url.slice(prefix.length));
+    const file = path.join(server.pageDir, name);
     if (hold[name]) await hold[name];
     const answer = (err, data) => {
       if (err || missing.includes(name)) { res.writeHead(404, headers); res.end(); return; }
@@ -49,6 +56,8 @@ function serve(pageDir, options = {}) {
     if (files[name]) answer(null, files[name]);
     else fs.readFile(file, answer);
   });
+  server.pageDir = pageDir;
+  server.stop = () => new Promise(r => { server.close(r); server.closeAllConnections(); });
   return new Promise(r => server.listen(0, '127.0.0.1', () => r(server)));
 }
 
