@@ -56,14 +56,21 @@ async function fitted(page, what) {
 }
 
 // A piece that has room to turn, and the turn by the control: its box's
-// width and height swap (the square never counts).
+// width and height swap (the square never counts). Only a piece wholly in
+// the well and clear of what lies below is taken: one too low for that is
+// left to land by itself (a piece just come may still lie partly above the
+// well, its box not yet its own). A square, or a piece that would not turn,
+// is set aside at the left wall and dropped there, so the pieces tried
+// after it come down a clear middle.
 async function turnByTouch(page, what) {
   const trace = [];
   for (let tries = 0; tries < 6; ++tries) {
-    await until(v, page, 'a piece two rows down', () => piece() && piece()[1] >= 2 && piece()[3] < 6, until.quiet);
+    const ready = await until(v, page, 'a piece two rows down', () => piece() && piece()[1] >= 2 && piece()[3] < 6,
+                              until.quiet);
     const b = await page.evaluate(() => piece());
-    trace.push(`${Date.now() % 100000} ${JSON.stringify(b)}`);
-    if (b && b[2] - b[0] !== b[3] - b[1]) {
+    trace.push(`${Date.now() % 100000} ${ready ? '' : 'not ready, '}${JSON.stringify(b)}`);
+    if (!ready) continue;
+    if (b[2] - b[0] !== b[3] - b[1]) {
       await tapControl(page, '8');
       if (await until(v, page, 'the piece turned', b => {
         const p = piece();
@@ -72,6 +79,8 @@ async function turnByTouch(page, what) {
         return;
       trace.push(`${Date.now() % 100000} tapped, then ${JSON.stringify(await page.evaluate(() => piece()))}`);
     }
+    for (let i = 0; i < b[0]; ++i) await tapControl(page, '4');
+    await until(v, page, 'the piece at the left wall', () => piece() && piece()[0] === 0, until.quiet);
     const grid = JSON.stringify(await page.evaluate(() => cells()));
     await tapControl(page, '5');
     await until(v, page, 'the next piece', g => piece() && JSON.stringify(cells()) !== g, until.quiet, grid);
