@@ -24,6 +24,17 @@ const START_DEADLINE = 30000;
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
+// What this file started, ended with node however it ends: a test that
+// throws before closing its browser leaves no X server or browser behind
+// (MiniBrowser ends with its display).
+const started = new Set();
+function track(child) {
+  started.add(child);
+  child.on('exit', () => started.delete(child));
+  return child;
+}
+process.on('exit', () => { for (const child of started) child.kill(); });
+
 // Waits until fn gives something true, or throws naming What at the deadline.
 async function poll(what, fn, ms = START_DEADLINE) {
   const end = Date.now() + ms;
@@ -40,8 +51,8 @@ async function poll(what, fn, ms = START_DEADLINE) {
 
 // An X server that picks its own free display and says which.
 function xvfb() {
-  const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '3840x2400x24', '-nolisten', 'tcp', '-noreset'],
-                  {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
+  const x = track(spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '3840x2400x24', '-nolisten', 'tcp', '-noreset'],
+                        {stdio: ['ignore', 'ignore', 'pipe', 'pipe']}));
   let said = '', err = '';
   x.stderr.on('data', d => { err += d; });
   return new Promise((resolve, reject) => {
@@ -49,6 +60,7 @@ function xvfb() {
       said += d;
       if (said.includes('\n')) resolve({process: x, display: `:${said.trim()}`});
     });
+    x.on('error', e => reject(new Error(`webkit: no Xvfb: ${e.message}`)));
     x.on('exit', code => reject(new Error(`webkit: Xvfb ended (${code}) before it named a display: ${err}`)));
   });
 }
@@ -79,8 +91,8 @@ function keyValue(key) {
 // pixels a CSS pixel.
 async function session(display, scale) {
   const port = await freePort();
-  const driver = spawn(DRIVER, [`--port=${port}`], {stdio: ['ignore', 'ignore', 'pipe'],
-                                                   env: {...process.env, DISPLAY: display, GDK_SCALE: String(scale)}});
+  const driver = track(spawn(DRIVER, [`--port=${port}`], {stdio: ['ignore', 'ignore', 'pipe'],
+                                                         env: {...process.env, DISPLAY: display, GDK_SCALE: String(scale)}}));
   let log = '';
   driver.stderr.on('data', d => { log = (log + d).slice(-2000); });
   const base = `http://127.0.0.1:${port}`;
