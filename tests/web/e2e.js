@@ -1,9 +1,9 @@
-// The page in Debian's chromium, headless, driven as a player drives it:
-// the shape, text on its baseline, "Jugar", the keys that move, turn and
-// drop (a French keyboard's number row among them), "?" and Escape, the
-// game-over box and its keys, the drag by the title strip, "_" and the
-// restore bar, "X" and "Volver a empezar". Every step waits for what the page shows, with a
-// deadline, never for a fixed time. Writes the game canvas's alpha at a
+// The page in Debian's chromium, headless (or E2E_ENGINE's browser), driven
+// as a player drives it: the shape, text on its baseline, "Jugar", the keys
+// that move, turn and drop (a French keyboard's number row among them), "?"
+// and Escape, the game-over box and its keys, the drag by the title strip,
+// "_" and the restore bar, "X" and "Volver a empezar". Every step waits for
+// what the page shows, with a deadline, never for a fixed time. Writes the game canvas's alpha at a
 // device pixel ratio of 1 as OUT/shape-web.pgm (255: the window) and
 // screenshots at ratios 1 and 2.
 //   node e2e.js PAGE-DIR OUT-DIR
@@ -20,7 +20,8 @@ fs.mkdirSync(out, {recursive: true});
 
 // The tests' copy of the windows' layout (tests/support/layout.env).
 const {layout, well, helpers, serve, launch} = require('./harness');
-// E2E_ENGINE=firefox: firefox-esr over WebDriver BiDi instead of chromium.
+// E2E_ENGINE=firefox: firefox-esr over WebDriver BiDi instead of chromium;
+// webkit: WebKitGTK through WebKitWebDriver (webdriver.js).
 const engine = process.env.E2E_ENGINE || 'chromium';
 // The page, served on 127.0.0.1 once the test starts.
 let server = null;
