@@ -10,7 +10,7 @@
 // window dragged to the right opens inside. At a fitted scale on a phone of
 // ratio 3, text is drawn at the device's density. Firefox has no touch to
 // emulate: it runs the desktop and density cases. WebKitGTK runs the desktop
-// case but its zoom (see skipped below for why).
+// case, less its zoom (`skipped` says why).
 //   node e2e-touch.js PAGE-DIR OUT-DIR [chromium|firefox|webkit]
 'use strict';
 const fs = require('fs');

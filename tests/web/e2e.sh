@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The page's end-to-end test (e2e.js) in Debian's chromium (or E2E_ENGINE's
-# browser, below), and, given the
-# Linux build's program, its window's shape beside the page's canvas alpha:
-# the Linux window on its own X server over a magenta desktop, its shape read
-# from a screenshot, compared pixel for pixel; each pixel that differs is
-# named in OUT-DIR/shape-differences.txt.
+# browser, below), and, given the Linux build's program, its window's shape
+# beside the page's canvas alpha: the Linux window on its own X server over a
+# magenta desktop, its shape read from a screenshot, compared pixel for
+# pixel; each pixel that differs is named in OUT-DIR/shape-differences.txt.
 #   e2e.sh PAGE-DIR OUT-DIR [LINUX-GALDRIX]
 # Exit 77 (skipped) when the browser or tests/web's npm packages are missing.
 set -euo pipefail
