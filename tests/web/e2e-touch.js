@@ -9,8 +9,9 @@
 // on the page and going, drawn at the new density; the game-over box of a
 // window dragged to the right opens inside. At a fitted scale on a phone of
 // ratio 3, text is drawn at the device's density. Firefox has no touch to
-// emulate: it runs the desktop and density cases.
-//   node e2e-touch.js PAGE-DIR OUT-DIR [chromium|firefox]
+// emulate: it runs the desktop and density cases. WebKitGTK runs the desktop
+// case, less its zoom (`skipped` says why).
+//   node e2e-touch.js PAGE-DIR OUT-DIR [chromium|firefox|webkit]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -18,7 +19,7 @@ const {layout, point, serve, launch, verdicts, until, within, open, at} = requir
 
 const [pageDir, out, engine = 'chromium'] = process.argv.slice(2);
 if (!pageDir || !out) {
-  console.error('usage: node e2e-touch.js PAGE-DIR OUT-DIR [chromium|firefox]');
+  console.error('usage: node e2e-touch.js PAGE-DIR OUT-DIR [chromium|firefox|webkit]');
   process.exit(2);
 }
 fs.mkdirSync(out, {recursive: true});
@@ -26,6 +27,25 @@ const v = verdicts(`e2e-touch (${engine})`);
 const {fail} = v;
 const W = Number(layout.WINDOW_W);
 const H = Number(layout.WINDOW_H);
+
+// The cases an engine cannot run, and why; each is named in the output.
+const skipped = {
+  firefox: {
+    touch: 'firefox-esr emulates no touch screen'
+  },
+  webkit: {
+    touch: 'WebKitGTK\'s WebDriver delivers a touch pointer action as a mouse\'s (pointerType "mouse"), ' +
+           'so the page never sees a finger; nor does it emulate a coarse pointer',
+    zoom: 'a device pixel ratio is the whole WebKitGTK browser\'s (GDK_SCALE), fixed when it starts: ' +
+          'a loaded page cannot be zoomed through WebDriver',
+    density: 'MiniBrowser\'s window is never narrower than its toolbar (447 px): no 360 px phone'
+  }
+};
+const runs = what => {
+  const why = (skipped[engine] || {})[what];
+  if (why) console.log(`${v.name}: skipped the ${what} case: ${why}`);
+  return !why;
+};
 
 async function tap(page, [x, y]) { await page.touchscreen.tap(x, y); }
 const control = digit => `#pad button[data-key="${digit}"]`;
@@ -280,6 +300,7 @@ async function desktop(browser, base) {
   await click('JUGAR');
   await until(v, page, 'a new game', () => piece() !== null && cells()[15].every(x => !x));
   for (const [w, h, ratio, what] of [[700, 500, 1, 'a resize to 700 x 500'], [960, 500, 2, 'a zoom to 200 %']]) {
+    if (ratio !== 1 && !runs('zoom')) continue;
     const before = await page.evaluate(() => piece());
     await page.setViewport({width: w, height: h, deviceScaleFactor: ratio});
     await until(v, page, `the window whole on the page after ${what}`, () => inside(box(game())));
@@ -337,10 +358,10 @@ async function density(browser, base) {
   const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launch(engine);
   try {
-    if (engine === 'chromium')
+    if (runs('touch'))
       for (const size of [[360, 740, 3], [740, 360, 3], [768, 1024, 2]]) await touchSize(browser, base, size);
     await desktop(browser, base);
-    await density(browser, base);
+    if (runs('density')) await density(browser, base);
   } finally {
     await browser.close();
     server.close();

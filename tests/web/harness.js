@@ -1,5 +1,6 @@
 // What the page's end-to-end tests share: the page served on 127.0.0.1, the
-// browser launched (Debian's chromium, or firefox-esr over WebDriver BiDi),
+// browser launched (Debian's chromium, firefox-esr over WebDriver BiDi, or
+// WebKitGTK's MiniBrowser through WebKitWebDriver, webdriver.js),
 // waits on what the page shows with a deadline, the window's layout from
 // tests/support/layout.env, and helpers run in the page that read the game's
 // canvas: the well's lit cells and the falling piece.
@@ -26,7 +27,8 @@ const point = name => {
 
 const engines = {
   chromium: '/usr/bin/chromium',
-  firefox: '/usr/bin/firefox-esr'
+  firefox: '/usr/bin/firefox-esr',
+  webkit: require('./webdriver').DRIVER
 };
 
 // The page's folder on 127.0.0.1. Options: prefix, the path the folder is
@@ -62,6 +64,7 @@ function serve(pageDir, options = {}) {
 }
 
 function launch(engine) {
+  if (engine === 'webkit') return require('./webdriver').launch();
   if (engine === 'firefox')
     return puppeteer.launch({browser: 'firefox', executablePath: engines.firefox, headless: true});
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
