@@ -210,12 +210,8 @@ async function touchSize(browser, base, [width, height, ratio]) {
   await page.close();
 }
 
-// The strip's box in the viewport: the game's top rows, as wide as it is.
-const strip = () => { const b = box(game()); return [b[0], b[1], b[2], b[1] + 31 * (b[2] - b[0]) / parseInt(game().style.width)]; };
-
 async function desktop(browser, base) {
   const page = await open(v, browser, base, {width: 1920, height: 1000, deviceScaleFactor: 1});
-  await page.evaluate(`window.strip = ${strip.toString()}`);
   const pad = await page.evaluate(() => Array.from(document.querySelectorAll('#pad button')).filter(b => b.getClientRects().length).length);
   if (pad) fail(`a desktop shows ${pad} touch controls`);
   const click = async name => { const [x, y] = await at(page, point(name)); await page.mouse.click(x, y); };

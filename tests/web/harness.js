@@ -142,6 +142,11 @@ function helpers(well) {
   window.box = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
   window.inside = (b, slack = 0.5) => b[0] >= -slack && b[1] >= -slack &&
     b[2] <= document.documentElement.clientWidth + slack && b[3] <= document.documentElement.clientHeight + slack;
+  // The title strip's box in the viewport: the game's top rows, as wide as it is.
+  window.strip = () => {
+    const b = box(game());
+    return [b[0], b[1], b[2], b[1] + 31 * (b[2] - b[0]) / parseInt(game().style.width)];
+  };
 }
 
 async function open(v, browser, base, viewport) {

@@ -227,7 +227,10 @@ class Page {
   }
 
   async evaluate(fn, ...args) {
-    const body = typeof fn === 'function' ? `return (${fn}).apply(null, arguments)` : `return eval(${JSON.stringify(fn)})`;
+    // An expression is made part of the script, never eval'd: the page's
+    // policy, which forbids eval, binds what runs in the page but not the
+    // driver's own script.
+    const body = typeof fn === 'function' ? `return (${fn}).apply(null, arguments)` : `return (${fn});`;
     const value = await this.raw(body, args);
     await this.drain();
     return value === null ? undefined : value;
