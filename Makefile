@@ -229,7 +229,7 @@ EMCMAKE = NODE_PATH=/usr/share/nodejs emcmake cmake
 web: deps
 	$(EMCMAKE) -S . -B $(BUILD_WEB_CMAKE) -DCMAKE_BUILD_TYPE=Release -DGALDRIX_TESTS=OFF \
 	  -DGALDRIX_WEB_OUTPUT=$(CURDIR)/$(BUILD_WEB)
-	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB_CMAKE) -j $(JOBS) --target galdrix
+	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB_CMAKE) -j $(JOBS) --target galdrix_page
 
 # The browser build's unit tests under node and the page's end-to-end test in
 # headless chromium, built in $(BUILD_WEB_TEST)/ (warnings are errors here, as

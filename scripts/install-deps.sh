@@ -36,7 +36,7 @@ developer=(
   build-essential debhelper lintian devscripts man-db
   git xz-utils autopkgtest debootstrap
   g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine nsis zip
-  emscripten chromium firefox-esr
+  emscripten chromium firefox-esr webkit2gtk-driver
 )
 release=(dpkg-dev debhelper git xz-utils)
 

@@ -9,8 +9,9 @@
 // on the page and going, drawn at the new density; the game-over box of a
 // window dragged to the right opens inside. At a fitted scale on a phone of
 // ratio 3, text is drawn at the device's density. Firefox has no touch to
-// emulate: it runs the desktop and density cases.
-//   node e2e-touch.js PAGE-DIR OUT-DIR [chromium|firefox]
+// emulate: it runs the desktop and density cases. WebKitGTK runs the desktop
+// case, less its zoom (`skipped` says why).
+//   node e2e-touch.js PAGE-DIR OUT-DIR [chromium|firefox|webkit]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -18,7 +19,7 @@ const {layout, point, serve, launch, verdicts, until, within, open, at} = requir
 
 const [pageDir, out, engine = 'chromium'] = process.argv.slice(2);
 if (!pageDir || !out) {
-  console.error('usage: node e2e-touch.js PAGE-DIR OUT-DIR [chromium|firefox]');
+  console.error('usage: node e2e-touch.js PAGE-DIR OUT-DIR [chromium|firefox|webkit]');
   process.exit(2);
 }
 fs.mkdirSync(out, {recursive: true});
@@ -26,6 +27,25 @@ const v = verdicts(`e2e-touch (${engine})`);
 const {fail} = v;
 const W = Number(layout.WINDOW_W);
 const H = Number(layout.WINDOW_H);
+
+// The cases an engine cannot run, and why; each is named in the output.
+const skipped = {
+  firefox: {
+    touch: 'firefox-esr emulates no touch screen'
+  },
+  webkit: {
+    touch: 'WebKitGTK\'s WebDriver delivers a touch pointer action as a mouse\'s (pointerType "mouse"), ' +
+           'so the page never sees a finger; nor does it emulate a coarse pointer',
+    zoom: 'a device pixel ratio is the whole WebKitGTK browser\'s (GDK_SCALE), fixed when it starts: ' +
+          'a loaded page cannot be zoomed through WebDriver',
+    density: 'MiniBrowser\'s window is never narrower than its toolbar (447 px): no 360 px phone'
+  }
+};
+const runs = what => {
+  const why = (skipped[engine] || {})[what];
+  if (why) console.log(`${v.name}: skipped the ${what} case: ${why}`);
+  return !why;
+};
 
 async function tap(page, [x, y]) { await page.touchscreen.tap(x, y); }
 const control = digit => `#pad button[data-key="${digit}"]`;
@@ -56,19 +76,31 @@ async function fitted(page, what) {
 }
 
 // A piece that has room to turn, and the turn by the control: its box's
-// width and height swap (the square never counts).
+// width and height swap (the square never counts). Only a piece wholly in
+// the well and clear of what lies below is taken: one too low for that is
+// left to land by itself (a piece just come may still lie partly above the
+// well, its box not yet its own). A square, or a piece that would not turn,
+// is set aside at the left wall and dropped there, so the pieces tried
+// after it come down a clear middle.
 async function turnByTouch(page, what) {
+  const trace = [];
   for (let tries = 0; tries < 6; ++tries) {
-    await until(v, page, 'a piece two rows down', () => piece() && piece()[1] >= 2 && piece()[3] < 6, until.quiet);
+    const ready = await until(v, page, 'a piece two rows down', () => piece() && piece()[1] >= 2 && piece()[3] < 6,
+                              until.quiet);
     const b = await page.evaluate(() => piece());
-    if (b && b[2] - b[0] !== b[3] - b[1]) {
+    trace.push(`${Date.now() % 100000} ${ready ? '' : 'not ready, '}${JSON.stringify(b)}`);
+    if (!ready) continue;
+    if (b[2] - b[0] !== b[3] - b[1]) {
       await tapControl(page, '8');
       if (await until(v, page, 'the piece turned', b => {
         const p = piece();
         return p && p[2] - p[0] === b[3] - b[1] && p[3] - p[1] === b[2] - b[0];
       }, until.quiet, b))
         return;
+      trace.push(`${Date.now() % 100000} tapped, then ${JSON.stringify(await page.evaluate(() => piece()))}`);
     }
+    for (let i = 0; i < b[0]; ++i) await tapControl(page, '4');
+    await until(v, page, 'the piece at the left wall', () => piece() && piece()[0] === 0, until.quiet);
     const grid = JSON.stringify(await page.evaluate(() => cells()));
     await tapControl(page, '5');
     await until(v, page, 'the next piece', g => piece() && JSON.stringify(cells()) !== g, until.quiet, grid);
@@ -77,7 +109,8 @@ async function turnByTouch(page, what) {
   const held = await page.evaluate(() => Array.from(document.querySelectorAll('#pad button.held')).map(b => b.dataset.key));
   await page.screenshot({path: path.join(out, `touch-${what.replace(/ /g, '')}-no-turn.png`)});
   fail(`${what}: no piece turned by the turn control (controls held: ${held.join(' ') || 'none'}, ` +
-       `the piece at ${JSON.stringify(await page.evaluate(() => piece()))}, a box ${await page.evaluate(() => over()) ? '' : 'not '}open)`);
+       `the piece at ${JSON.stringify(await page.evaluate(() => piece()))}, a box ${await page.evaluate(() => over()) ? '' : 'not '}open; ` +
+       `tries: ${trace.join('; ')})`);
 }
 
 async function touchSize(browser, base, [width, height, ratio]) {
@@ -177,12 +210,8 @@ async function touchSize(browser, base, [width, height, ratio]) {
   await page.close();
 }
 
-// The strip's box in the viewport: the game's top rows, as wide as it is.
-const strip = () => { const b = box(game()); return [b[0], b[1], b[2], b[1] + 31 * (b[2] - b[0]) / parseInt(game().style.width)]; };
-
 async function desktop(browser, base) {
   const page = await open(v, browser, base, {width: 1920, height: 1000, deviceScaleFactor: 1});
-  await page.evaluate(`window.strip = ${strip.toString()}`);
   const pad = await page.evaluate(() => Array.from(document.querySelectorAll('#pad button')).filter(b => b.getClientRects().length).length);
   if (pad) fail(`a desktop shows ${pad} touch controls`);
   const click = async name => { const [x, y] = await at(page, point(name)); await page.mouse.click(x, y); };
@@ -267,6 +296,7 @@ async function desktop(browser, base) {
   await click('JUGAR');
   await until(v, page, 'a new game', () => piece() !== null && cells()[15].every(x => !x));
   for (const [w, h, ratio, what] of [[700, 500, 1, 'a resize to 700 x 500'], [960, 500, 2, 'a zoom to 200 %']]) {
+    if (ratio !== 1 && !runs('zoom')) continue;
     const before = await page.evaluate(() => piece());
     await page.setViewport({width: w, height: h, deviceScaleFactor: ratio});
     await until(v, page, `the window whole on the page after ${what}`, () => inside(box(game())));
@@ -324,10 +354,10 @@ async function density(browser, base) {
   const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launch(engine);
   try {
-    if (engine === 'chromium')
+    if (runs('touch'))
       for (const size of [[360, 740, 3], [740, 360, 3], [768, 1024, 2]]) await touchSize(browser, base, size);
     await desktop(browser, base);
-    await density(browser, base);
+    if (runs('density')) await density(browser, base);
   } finally {
     await browser.close();
     server.close();

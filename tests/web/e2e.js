@@ -1,9 +1,9 @@
-// The page in Debian's chromium, headless, driven as a player drives it:
-// the shape, text on its baseline, "Jugar", the keys that move, turn and
-// drop (a French keyboard's number row among them), "?" and Escape, the
-// game-over box and its keys, the drag by the title strip, "_" and the
-// restore bar, "X". Every step waits for what the page shows, with a
-// deadline, never for a fixed time. Writes the game canvas's alpha at a
+// The page in Debian's chromium, headless (or E2E_ENGINE's browser), driven
+// as a player drives it: the shape, text on its baseline, "Jugar", the keys
+// that move, turn and drop (a French keyboard's number row among them), "?"
+// and Escape, the game-over box and its keys, the drag by the title strip,
+// "_" and the restore bar, "X" and "Volver a empezar". Every step waits for
+// what the page shows, with a deadline, never for a fixed time. Writes the game canvas's alpha at a
 // device pixel ratio of 1 as OUT/shape-web.pgm (255: the window) and
 // screenshots at ratios 1 and 2.
 //   node e2e.js PAGE-DIR OUT-DIR
@@ -20,7 +20,8 @@ fs.mkdirSync(out, {recursive: true});
 
 // The tests' copy of the windows' layout (tests/support/layout.env).
 const {layout, well, helpers, serve, launch} = require('./harness');
-// E2E_ENGINE=firefox: firefox-esr over WebDriver BiDi instead of chromium.
+// E2E_ENGINE=firefox: firefox-esr over WebDriver BiDi instead of chromium;
+// webkit: WebKitGTK through WebKitWebDriver (webdriver.js).
 const engine = process.env.E2E_ENGINE || 'chromium';
 // The page, served on 127.0.0.1 once the test starts.
 let server = null;
@@ -84,10 +85,10 @@ async function press(page, key, times = 1) {
 const french = {Digit4: ["'", 222], Digit6: ['-', 189]};
 async function pressFrench(page, code, times = 1) {
   const [key, keyCode] = french[code];
-  if (engine === 'firefox') {
-    // WebDriver BiDi types a character, never a key of another layout, and
-    // has no way to the browser's own input path: the event the page would
-    // get from that key is made in the page instead.
+  if (engine !== 'chromium') {
+    // WebDriver (BiDi or classic) types a character, never a key of another
+    // layout, and has no way to the browser's own input path: the event the
+    // page would get from that key is made in the page instead.
     for (let i = 0; i < times; ++i)
       await page.evaluate((code, key, keyCode) => {
         for (const type of ['keydown', 'keyup'])
@@ -153,15 +154,16 @@ async function shape(page) {
 async function gameOver(page, close) {
   await click(page, 'JUGAR');
   if (!await until(page, 'a game to start', () => piece() !== null)) return;
-  // Each drop lands the piece at once; the next comes with the timer.
+  // Each drop lands the piece at once; the next comes with the timer. The
+  // page's policy runs no eval: the waits call the helpers' over().
   const over = () => !!document.querySelector('dialog.box[open]');
   for (let i = 0; i < 40 && !await page.evaluate(over); ++i) {
     let grid = JSON.stringify(await page.evaluate(() => cells()));
     await press(page, 'Numpad5');
-    if (!await until(page, 'the drop', (g, o) => eval(o)() || JSON.stringify(cells()) !== g, grid, over.toString()))
+    if (!await until(page, 'the drop', g => over() || JSON.stringify(cells()) !== g, grid))
       return;
     grid = JSON.stringify(await page.evaluate(() => cells()));
-    if (!await until(page, 'the next piece', (g, o) => eval(o)() || JSON.stringify(cells()) !== g, grid, over.toString()))
+    if (!await until(page, 'the next piece', g => over() || JSON.stringify(cells()) !== g, grid))
       return;
   }
   if (!await until(page, 'the game-over box', () => !!document.querySelector('dialog.box[open]'))) return;
@@ -193,7 +195,7 @@ async function gameOver(page, close) {
   try {
     const page = await open(browser, 1);
     if (await page.title() !== 'Galdrix 1.0') fail(`the page's title is "${await page.title()}"`);
-    if (!await page.$('link[rel="icon"][href^="data:image/svg+xml,"]')) fail('no favicon');
+    if (!await page.$('link[rel="icon"][type="image/svg+xml"][href="galdrix.svg"]')) fail('no favicon');
     if (!await page.$('noscript')) fail('no <noscript> line');
     await page.screenshot({path: path.join(out, 'page-1x.png')});
     await shape(page);
@@ -280,6 +282,19 @@ async function gameOver(page, close) {
     await click(page, 'CLOSE');
     await until(page, 'the page after "X"', () => !document.querySelector('canvas') &&
                 !document.getElementById('ended').hidden && !!document.querySelector('#ended button'));
+    // "Volver a empezar" loads the page again, and a new game plays there. The
+    // ended page has no canvas: one drawn is the new page's.
+    await page.click('#ended button');
+    try {
+      await page.waitForFunction(() => document.readyState === 'complete' && !!document.querySelector('canvas[data-window="1"]') &&
+                                 Number(document.querySelector('canvas[data-window="1"]').dataset.frames || 0) > 0,
+                                 {timeout: DEADLINE, polling: 20});
+      await page.evaluate(helpers, well);
+      await click(page, 'JUGAR');
+      await until(page, 'a piece after "Jugar" on the page loaded again', () => piece() !== null);
+    } catch (e) {
+      fail(`waited ${DEADLINE} ms for the game after "Volver a empezar": ${e.message}`);
+    }
     await page.close();
 
     // Crisp at twice the density: the canvas has four device pixels to a

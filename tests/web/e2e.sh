@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# The page's end-to-end test (e2e.js) in Debian's chromium, and, given the
-# Linux build's program, its window's shape beside the page's canvas alpha:
-# the Linux window on its own X server over a magenta desktop, its shape read
-# from a screenshot, compared pixel for pixel; each pixel that differs is
-# named in OUT-DIR/shape-differences.txt.
+# The page's end-to-end test (e2e.js) in Debian's chromium (or E2E_ENGINE's
+# browser, below), and, given the Linux build's program, its window's shape
+# beside the page's canvas alpha: the Linux window on its own X server over a
+# magenta desktop, its shape read from a screenshot, compared pixel for
+# pixel; each pixel that differs is named in OUT-DIR/shape-differences.txt.
 #   e2e.sh PAGE-DIR OUT-DIR [LINUX-GALDRIX]
 # Exit 77 (skipped) when the browser or tests/web's npm packages are missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 page=$1 out=$2 linux=${3:-}
 mkdir -p "$out"
-# E2E_ENGINE=firefox: in firefox-esr instead.
-browser=/usr/bin/chromium
-[ "${E2E_ENGINE:-chromium}" = firefox ] && browser=/usr/bin/firefox-esr
+# E2E_ENGINE=firefox: in firefox-esr instead; webkit: in WebKitGTK, through
+# WebKitWebDriver, on an X server of its own.
+case ${E2E_ENGINE:-chromium} in
+  chromium) browser=/usr/bin/chromium ;;
+  firefox) browser=/usr/bin/firefox-esr ;;
+  webkit) browser=/usr/bin/WebKitWebDriver
+          command -v Xvfb >/dev/null || { echo "e2e-web: Xvfb not installed, skipping"; exit 77; } ;;
+  *) echo "e2e-web: no engine '$E2E_ENGINE' (chromium, firefox or webkit)"; exit 2 ;;
+esac
 [ -x $browser ] || { echo "e2e-web: no $browser, skipping"; exit 77; }
 [ -d "$here/node_modules/puppeteer-core" ] || { echo "e2e-web: puppeteer-core not installed (scripts/install-deps.sh), skipping"; exit 77; }
 node "$here/e2e.js" "$page" "$out"

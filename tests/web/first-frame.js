@@ -25,7 +25,8 @@ c.fillText('Galdrix 1 . 0', 20, 20);
 requestAnimationFrame(() => { window.firstFrame = performance.now(); });
 </script></body></html>`;
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+               '.svg': 'image/svg+xml'};
 const server = http.createServer((req, res) => {
   if (req.url === '/one-line.html') {
     res.writeHead(200, {'Content-Type': 'text/html'});

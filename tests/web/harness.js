@@ -1,5 +1,6 @@
 // What the page's end-to-end tests share: the page served on 127.0.0.1, the
-// browser launched (Debian's chromium, or firefox-esr over WebDriver BiDi),
+// browser launched (Debian's chromium, firefox-esr over WebDriver BiDi, or
+// WebKitGTK's MiniBrowser through WebKitWebDriver, webdriver.js),
 // waits on what the page shows with a deadline, the window's layout from
 // tests/support/layout.env, and helpers run in the page that read the game's
 // canvas: the well's lit cells and the falling piece.
@@ -26,23 +27,44 @@ const point = name => {
 
 const engines = {
   chromium: '/usr/bin/chromium',
-  firefox: '/usr/bin/firefox-esr'
+  firefox: '/usr/bin/firefox-esr',
+  webkit: require('./webdriver').DRIVER
 };
 
-function serve(pageDir) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  const server = http.createServer((req, res) => {
-    const file = path.join(pageDir, req.url === '/' ? 'index.html' : path.basename(req.url));
-    fs.readFile(file, (err, data) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+// The page's folder on 127.0.0.1. Options: prefix, the path the folder is
+// served under ('/games/galdrix/': anything else is 404); headers, sent with
+// every answer ({'Cache-Control': 'max-age=3600'}); for the tests of how the
+// page starts, missing, names answered 404; files, names answered with these
+// bytes instead; hold, names answered only once their promise settles. The
+// server's folder may be swapped (server.pageDir = DIR) and server.stop()
+// closes it with its open connections, so that the next request is refused.
+function serve(pageDir, options = {}) {
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml',
+                 '.css': 'text/css'};
+  const {headers = {}, missing = [], files = {}, hold = {}} = options;
+  const prefix = options.prefix || '/';
+  const server = http.createServer(async (req, res) => {
+    const url = req.url.split('?')[0];
+    if (!url.startsWith(prefix)) { res.writeHead(404); res.end(); return; }
+    const name = url.slice(prefix.length) === '' ? 'index.html' : path.basename(url.slice(prefix.length));
+    const file = path.join(server.pageDir, name);
+    if (hold[name]) await hold[name];
+    const answer = (err, data) => {
+      if (err || missing.includes(name)) { res.writeHead(404, headers); res.end(); return; }
+      res.writeHead(200, {...headers, 'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
       res.end(data);
-    });
+    };
+    if (files[name]) answer(null, files[name]);
+    else fs.readFile(file, answer);
   });
+  server.pageDir = pageDir;
+  server.stop = () => new Promise(r => { server.close(r); server.closeAllConnections(); });
   return new Promise(r => server.listen(0, '127.0.0.1', () => r(server)));
 }
 
 function launch(engine) {
+  if (engine === 'webkit') return require('./webdriver').launch();
   if (engine === 'firefox')
     return puppeteer.launch({browser: 'firefox', executablePath: engines.firefox, headless: true});
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
@@ -120,6 +142,11 @@ function helpers(well) {
   window.box = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
   window.inside = (b, slack = 0.5) => b[0] >= -slack && b[1] >= -slack &&
     b[2] <= document.documentElement.clientWidth + slack && b[3] <= document.documentElement.clientHeight + slack;
+  // The title strip's box in the viewport: the game's top rows, as wide as it is.
+  window.strip = () => {
+    const b = box(game());
+    return [b[0], b[1], b[2], b[1] + 31 * (b[2] - b[0]) / parseInt(game().style.width)];
+  };
 }
 
 async function open(v, browser, base, viewport) {

@@ -1,0 +1,30 @@
+# Writes PAGE/sw.js: the service worker (ServiceWorker.js beside this file)
+# given the files of the folder PAGE, every one but sw.js itself, and a cache
+# named from their names and contents, so that any change to any of them is
+# a new worker with a cache of its own.
+#   cmake -DPAGE=DIR -P ServiceWorker.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT PAGE OR NOT IS_DIRECTORY "${PAGE}")
+  message(FATAL_ERROR "ServiceWorker.cmake: PAGE must name the page's folder (got '${PAGE}')")
+endif()
+file(GLOB files LIST_DIRECTORIES false RELATIVE "${PAGE}" "${PAGE}/*")
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+if(NOT "index.html" IN_LIST files)
+  message(FATAL_ERROR "ServiceWorker.cmake: ${PAGE} holds no index.html")
+endif()
+set(sums "")
+set(names "")
+foreach(name IN LISTS files)
+  file(SHA256 "${PAGE}/${name}" sum)
+  string(APPEND sums "${sum}  ${name}\n")
+  string(APPEND names "\"${name}\", ")
+endforeach()
+# The worker's own code too: a worker that behaves anew starts a cache anew.
+file(SHA256 "${CMAKE_CURRENT_LIST_DIR}/ServiceWorker.js" sum)
+string(APPEND sums "${sum}  sw.js\n")
+string(SHA256 sum "${sums}")
+string(SUBSTRING "${sum}" 0 12 sum)
+string(REGEX REPLACE ", $" "" names "${names}")
+set(GALDRIX_PAGE_JSON "{\"cache\": \"galdrix-${sum}\", \"files\": [${names}]}")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/ServiceWorker.js" "${PAGE}/sw.js" @ONLY)

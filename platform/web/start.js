@@ -1,0 +1,161 @@
+// How the page starts the program, and what it tells the player when it
+// cannot: one line on the page, in Spanish, with what to do. Loaded before
+// galdrix.js (both deferred, fetched side by side), it gives the program its
+// Module: the program's fetch and compile go through instantiateWasm, which
+// knows a missing file from a damaged one, and onAbort hears the rest. The
+// line says the program is loading until the first frame. Also the end
+// page's "Volver a empezar", as a page under a strict policy runs no inline
+// handler, and the service worker's registration: one script, one request.
+var Module = (function() {
+  'use strict';
+  const program = 'galdrix.wasm';
+  const line = document.getElementById('status');
+  let failed = false;
+
+  // What came from outside (a file's name, an error's text) is shown as
+  // text, its control and direction characters spelled out and its length
+  // kept to a line.
+  const plain = function(text) {
+    const s = String(text).replace(/[\u0000-\u001f\u007f-\u009f\u200e\u200f\u202a-\u202e\u2066-\u2069]/g, function(c) {
+      return '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0');
+    });
+    return s.length > 160 ? s.slice(0, 159) + '…' : s;
+  };
+  const detail = function(e) {
+    if (e && typeof e === 'object' && e.name && e.message) return plain(e.name + ': ' + e.message);
+    return plain(e);
+  };
+
+  // The line's words; a part in a list is a command, set apart as code.
+  const say = function(parts, role) {
+    if (!line) return;
+    line.replaceChildren();
+    for (const part of parts) {
+      if (Array.isArray(part)) {
+        const code = document.createElement('code');
+        code.textContent = part[0];
+        line.append(code);
+      } else line.append(document.createTextNode(part));
+    }
+    line.setAttribute('role', role);
+    line.hidden = false;
+  };
+  // The first failure is the one to act on: what follows from it says less.
+  const fail = function(...parts) {
+    if (failed) return;
+    failed = true;
+    say(parts, 'alert');
+  };
+
+  const told = {
+    file: function() {
+      fail('Esta página no puede cargar el programa del juego desde un archivo: ábrala con un servidor, por ejemplo ',
+           ['make serve-web'], '.');
+    },
+    missing: function(name, why) {
+      fail('No se ha podido cargar el programa del juego (' + plain(name) + ': ' + why + '): copie de nuevo la ' +
+           'carpeta completa de la página en el servidor y recárguela.');
+    },
+    network: function(name, why) {
+      fail('No se ha podido descargar el programa del juego (' + plain(name) + ': ' + why + '): compruebe la ' +
+           'conexión con el servidor y recargue la página.');
+    },
+    noWasm: function() {
+      fail('Este navegador no ejecuta WebAssembly, que el juego necesita: abra la página en un navegador actual o ' +
+           'active WebAssembly en su configuración.');
+    },
+    memory: function() {
+      fail('No hay memoria suficiente para el juego: cierre otras pestañas o aplicaciones y recargue la página.');
+    },
+    stopped: function(why) {
+      fail('El juego se ha detenido por un error' + (why ? ' (' + why + ')' : '') + ': recargue la página.');
+    }
+  };
+  const outOfMemory = function(e) {
+    return (e instanceof RangeError) || /out of memory|\bOOM\b|cannot allocate/i.test(String(e && e.message || e));
+  };
+
+  if (typeof WebAssembly !== 'object') told.noWasm();
+  else say(['Cargando Galdrix…'], 'status');
+
+  // The line goes with the first frame the program draws.
+  const drawn = new MutationObserver(function() {
+    if (!document.querySelector('canvas[data-frames]')) return;
+    drawn.disconnect();
+    if (!failed && line) line.hidden = true;
+  });
+  drawn.observe(document.body, {subtree: true, attributes: true, attributeFilter: ['data-frames']});
+
+  // galdrix.js itself, not found or not a script this browser runs: a
+  // script that fails may say so before this one runs (firefox's does), but
+  // by the time the document is read every deferred script has run or
+  // failed, and the program has asked for galdrix.wasm if it ran.
+  let ran = false;
+  document.addEventListener('DOMContentLoaded', function() {
+    if (ran || failed) return;
+    fetch('galdrix.js', {method: 'HEAD', cache: 'no-store'}).then(function(response) {
+      told.missing('galdrix.js', response.ok ? 'no se ha podido ejecutar' : 'HTTP ' + response.status);
+    }, function(e) {
+      if (location.protocol === 'file:') told.file();
+      else told.network('galdrix.js', detail(e));
+    });
+  });
+  // What it throws before its first frame stops it.
+  window.addEventListener('error', function(e) {
+    if (/(^|\/)galdrix\.js$/.test(e.filename || '') && !document.querySelector('canvas[data-frames]'))
+      told.stopped(detail(e.error || e.message));
+  });
+
+  const restart = document.querySelector('#ended button');
+  if (restart) restart.addEventListener('click', function() { location.reload(); });
+
+  // The service worker (sw.js, beside the page) keeps the page's files for a
+  // load without the network. Only over http(s), once the page has loaded,
+  // so that it never holds back the first frame; the game never needs it,
+  // so a refusal is a line on the console and nothing more.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    window.addEventListener('load', function() {
+      navigator.serviceWorker.register('sw.js').catch(function(e) {
+        console.warn('Galdrix: the page will not be kept for offline play (' + e + ')');
+      });
+    });
+  }
+
+  return {
+    // The program fetched and compiled as the browser's streaming compile
+    // does it when the server names its type, from its bytes otherwise;
+    // each way it can fail told apart.
+    instantiateWasm: function(imports, receive) {
+      ran = true;
+      fetch(program, {credentials: 'same-origin'})
+        .then(function(response) {
+          if (!response.ok) {
+            told.missing(program, 'HTTP ' + response.status);
+            return null;
+          }
+          const typed = /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
+          const compiled = typed && typeof WebAssembly.instantiateStreaming === 'function'
+                             ? WebAssembly.instantiateStreaming(response, imports)
+                             : response.arrayBuffer().then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+          return compiled.catch(function(e) {
+            if (outOfMemory(e)) told.memory();
+            else if (e instanceof TypeError) told.network(program, detail(e));
+            else told.missing(program, detail(e));
+            return null;
+          });
+        }, function(e) {
+          if (location.protocol === 'file:') told.file();
+          else told.network(program, detail(e));
+          return null;
+        })
+        .then(function(result) {
+          if (result) receive(result.instance, result.module);
+        });
+      return {};
+    },
+    onAbort: function(what) {
+      if (outOfMemory(what)) told.memory();
+      else told.stopped(detail(what));
+    }
+  };
+})();
