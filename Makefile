@@ -229,7 +229,7 @@ EMCMAKE = NODE_PATH=/usr/share/nodejs emcmake cmake
 web: deps
 	$(EMCMAKE) -S . -B $(BUILD_WEB_CMAKE) -DCMAKE_BUILD_TYPE=Release -DGALDRIX_TESTS=OFF \
 	  -DGALDRIX_WEB_OUTPUT=$(CURDIR)/$(BUILD_WEB)
-	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB_CMAKE) -j $(JOBS) --target galdrix_page
+	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB_CMAKE) -j $(JOBS) --target galdrix_page galdrix_floor
 
 # The browser build's unit tests under node and the page's end-to-end test in
 # headless chromium, built in $(BUILD_WEB_TEST)/ (warnings are errors here, as
@@ -242,6 +242,14 @@ test-web: deps
 	  -DGALDRIX_LINUX_GALDRIX=$(if $(wildcard $(BUILD_TEST)/window/galdrix),$(CURDIR)/$(BUILD_TEST)/window/galdrix,)
 	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB_TEST) -j $(JOBS)
 	NODE_PATH=/usr/share/nodejs ctest --test-dir $(BUILD_WEB_TEST) --output-on-failure
+
+# A flood of keys against the page built by `make web`: 50,000 moving keys
+# drained within 1.5 times a plain page's time, and no more presents than
+# frames (tests/web/flood.js). Not part of `make test`.
+FLOOD_WEB_ROUNDS ?= 2
+.PHONY: web-flood
+web-flood: web
+	node tests/web/flood.js $(BUILD_WEB) $(FLOOD_WEB_ROUNDS)
 
 # The page on http://127.0.0.1:8000/ (PORT), for a player to try it here.
 PORT ?= 8000

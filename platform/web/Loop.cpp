@@ -1,5 +1,5 @@
 // The program's loop in the page: the page's events taken one at a time,
-// what changed shown when none waits, and the loops inside it (a window shown
+// what changed shown once a frame, and the loops inside it (a window shown
 // modally, the page's box, the wait for a minimised game).
 #include "Loop.h"
 
@@ -66,6 +66,7 @@ void Deliver(const int (&E)[8])
             W->PressNode(E[2]);
         break;
     case Web::Refit: Web::FitAgain(); break;
+    case Web::Frame: TWebPeer::PresentAll(); break;
     case Web::CaptureLost:
         if (TWebPeer* W = TWebPeer::ById(E[1]))
             W->CaptureLost();
@@ -95,9 +96,11 @@ bool PumpFor(int Milliseconds)
         return false;
     int Event[8] = {};
     if (!galdrix_next_event(Event)) {
-        // Nothing waits: what changed is shown, then the page runs until it
-        // has something for the program.
-        TWebPeer::PresentAll();
+        // Nothing waits: what changed is shown at the screen's next frame,
+        // however many events change it before then, and the page runs until
+        // it has something for the program.
+        if (TWebPeer::AnyDirty() && !galdrix_frame_ask())
+            TWebPeer::PresentAll();
         galdrix_wait(Milliseconds);
         if (!galdrix_next_event(Event))
             return !Ended;

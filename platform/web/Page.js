@@ -15,6 +15,8 @@ mergeInto(LibraryManager.library, {
     windows: {},
     queue: [],
     wake: null,
+    // A Frame event is asked for at the next animation frame.
+    framing: false,
     timers: {},
     pointer: [0, 0],
     box: null,
@@ -137,6 +139,23 @@ mergeInto(LibraryManager.library, {
         resume();
       }, ms);
     });
+  },
+
+  // The screen shows a canvas no more often than it makes frames: the
+  // program presents once in each frame's callback, whatever came between.
+  // Without frames (node) it presents at once; a hidden page has no frames
+  // until it is shown again, and is presented then.
+  galdrix_frame_ask__deps: ['$Page'],
+  galdrix_frame_ask: function() {
+    if (typeof requestAnimationFrame !== 'function') return 0;
+    if (!Page.framing) {
+      Page.framing = true;
+      requestAnimationFrame(function() {
+        Page.framing = false;
+        Page.push([PageEvent.Frame, 0, 0, 0, 0, 0, 0, 0]);
+      });
+    }
+    return 1;
   },
 
   // A tick is queued once: ticks that pile up while the program is busy

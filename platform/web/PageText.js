@@ -12,6 +12,12 @@ mergeInto(LibraryManager.library, {
     },
     // The same text in the same font measures the same: each once.
     measured: {},
+    // A font's ascent, where the cell's baseline lies: asked once a font.
+    ascents: {},
+    // And draws the same: the coverage of the texts drawn last, by font and
+    // text, so that a window painted again asks the canvas for none of them.
+    drawn: null,
+    drawnLimit: 256,
     context: function() {
       if (!PageText.measure) {
         const c = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(1, 1) :
@@ -41,6 +47,7 @@ mergeInto(LibraryManager.library, {
       const m = ctx.measureText(s);
       wh = [Math.ceil(m.width), Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent)];
       PageText.measured[key] = wh;
+      if (PageText.ascents[font] === undefined) PageText.ascents[font] = Math.round(m.fontBoundingBoxAscent);
     }
     HEAP32[width >> 2] = wh[0];
     HEAP32[height >> 2] = wh[1];
@@ -72,13 +79,28 @@ mergeInto(LibraryManager.library, {
       c.height = Math.max(c.height, height);
       ctx.lastFont = null;
     }
+    const font = PageText.font(UTF8ToString(face), size, bold);
+    const s = UTF8ToString(text);
+    const key = font + '\n' + width + 'x' + height + '\n' + s;
+    if (!PageText.drawn) PageText.drawn = new Map();
+    const kept = PageText.drawn.get(key);
+    if (kept) {
+      HEAPU8.set(kept, coverage);
+      return;
+    }
     ctx.clearRect(0, 0, width, height);
-    PageText.setFont(ctx, PageText.font(UTF8ToString(face), size, bold));
+    PageText.setFont(ctx, font);
     ctx.textBaseline = 'alphabetic';
-    const m = ctx.measureText('');
+    let ascent = PageText.ascents[font];
+    if (ascent === undefined) ascent = PageText.ascents[font] = Math.round(ctx.measureText('').fontBoundingBoxAscent);
     ctx.fillStyle = '#000';
-    ctx.fillText(UTF8ToString(text), 0, Math.round(m.fontBoundingBoxAscent));
+    ctx.fillText(s, 0, ascent);
     const data = ctx.getImageData(0, 0, width, height).data;
-    for (let i = 0; i < width * height; ++i) HEAPU8[coverage + i] = data[i * 4 + 3];
+    const bytes = new Uint8Array(width * height);
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = data[i * 4 + 3];
+    HEAPU8.set(bytes, coverage);
+    // The oldest goes first: a score that keeps changing leaves the rest.
+    if (PageText.drawn.size >= PageText.drawnLimit) PageText.drawn.delete(PageText.drawn.keys().next().value);
+    PageText.drawn.set(key, bytes);
   }
 });

@@ -135,8 +135,8 @@ void TWebPeer::SetVisible(bool Visible)
         ActiveWindow = nullptr;
 }
 
-// The page is asked to show the window again once the program has nothing
-// left to do: many changes, one frame.
+// The page is asked to show the window again at the screen's next frame:
+// many changes, one present.
 void TWebPeer::Update() { Top()->FDirty = true; }
 
 void TWebPeer::PresentAll()
@@ -146,6 +146,12 @@ void TWebPeer::PresentAll()
     for (TWebPeer* W : List)
         if (std::find(AllWindows().begin(), AllWindows().end(), W) != AllWindows().end() && W->FDirty && W->FVisible)
             W->Present();
+}
+
+bool TWebPeer::AnyDirty()
+{
+    return std::any_of(AllWindows().begin(), AllWindows().end(),
+                       [](const TWebPeer* W) { return W->FDirty && W->FVisible; });
 }
 
 void TWebPeer::SetTitle(const std::string& Title)

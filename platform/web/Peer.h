@@ -72,6 +72,8 @@ public:
     static TWebPeer* ById(int Id);
     // Shows every window whose pixels changed since.
     static void PresentAll();
+    // Whether a shown window's pixels changed since it was last shown.
+    static bool AnyDirty();
     // Every control's surface drawn again at the device scale now (Fit.cpp).
     static void RescaleAll();
 

@@ -39,6 +39,10 @@ int galdrix_next_event(int* Event);
 // Returns once an event waits, or Milliseconds have passed (< 0: no limit);
 // the page runs meanwhile.
 void galdrix_wait(int Milliseconds);
+// A Frame event asked for at the screen's next frame (one however often
+// asked before it comes); 0 where the page has no frames (node): what
+// changed is shown at once there.
+int galdrix_frame_ask();
 
 void galdrix_timer_start(int Id, int Milliseconds);
 void galdrix_timer_ticked(int Id);
@@ -77,6 +81,7 @@ enum TEventKind : int {
     Refit = 11,  // the viewport, its density or the desktop's scale changed
     FramePress = 12,  // [1] window, [4] button, [6] x, [7] y in the page: a press on its title bar
     NodePress = 13,  // [1] window, [2] node: its button pressed by a key or by assistive technology
+    Frame = 14,  // the screen's next frame is being made: what changed is shown now
 };
 
 }  // namespace Web

@@ -113,6 +113,10 @@ function place(cellsOf, stack) {
 // node of it), and gives what the live region said then: each piece, once
 // whole in the well, turned and moved along it to where it does best (the
 // pieces are random, so a few games may pass), then dropped.
+// The well as the frame after a key shows it: the page presents once a
+// frame, so pixels read at once may be the last frame's.
+const shownCells = page => page.evaluate(() => new Promise(r => requestAnimationFrame(() => r(cells()))));
+
 async function clearALine(page) {
   const boxOpen = () => !!document.querySelector('dialog.box[open]');
   let stack = null;
@@ -132,7 +136,7 @@ async function clearALine(page) {
       // Or stopped by the stack: it is played where it is.
       await within(2000, v, page, 'the piece one row down', t => !piece() || piece()[1] > t, until.quiet, top);
     }
-    const grid = await page.evaluate(() => cells());
+    const grid = await shownCells(page);
     if (!stack) stack = grid.map(row => row.map(() => 0));
     // The well as the last drop left it tells the piece apart, unless the
     // next piece came before it was read: then the piece is what lies in
@@ -154,7 +158,7 @@ async function clearALine(page) {
     // best, then moved to its best place.
     const lit = async () => {
       const now = [];
-      (await page.evaluate(() => cells())).forEach((row, y) => row.forEach((c, x) => { if (c && !stack[y][x]) now.push([y, x]); }));
+      (await shownCells(page)).forEach((row, y) => row.forEach((c, x) => { if (c && !stack[y][x]) now.push([y, x]); }));
       return now;
     };
     const shapes = [cellsOf];
@@ -183,11 +187,11 @@ async function clearALine(page) {
       cells().forEach((row, y) => row.forEach((c, x) => { if (c && !st[y][x]) lit.push(x); }));
       return !lit.length || Math.min(...lit) === l;
     }, until.quiet, left + best.s, stack);
-    const before = JSON.stringify(await page.evaluate(() => cells()));
+    const before = JSON.stringify(await shownCells(page));
     await page.keyboard.press('5');
     if (!await until(v, page, 'the drop', g => JSON.stringify(cells()) !== g || !!document.querySelector('dialog.box[open]'), before))
       return null;
-    stack = await page.evaluate(() => cells());
+    stack = await shownCells(page);
     const scored = () => Array.from(document.querySelectorAll('.nodes .node')).some(e => /^Puntos : [1-9]/.test(e.textContent));
     if (await page.evaluate(scored)) {
       // The region speaks once the labels are set, at the latest with the frame.
@@ -238,7 +242,7 @@ async function clearALine(page) {
 
     // To the game-over box, then its OK by Enter.
     for (let i = 0; i < 60 && !await page.evaluate(() => !!document.querySelector('dialog.box[open]')); ++i) {
-      const grid = JSON.stringify(await page.evaluate(() => cells()));
+      const grid = JSON.stringify(await shownCells(page));
       await page.keyboard.press('5');
       if (!await until(v, page, 'the drop', g => JSON.stringify(cells()) !== g || !!document.querySelector('dialog.box[open]'), grid))
         break;
