@@ -120,11 +120,16 @@ mergeInto(LibraryManager.library, {
   },
 
   // The program waits here, its stack put aside, until the page has an event
-  // for it (timers are events too).
+  // for it (timers are events too): by Asyncify, or, in the build without it,
+  // by the browser, on the promise returned (jspi-link.js imports it so).
   galdrix_wait__deps: ['$Page'],
   // Milliseconds < 0: for as long as it takes.
   galdrix_wait: function(ms) {
+#if ASYNCIFY
     return Asyncify.handleSleep(function(resume) {
+#else
+    return new Promise(function(resume) {
+#endif
       if (Page.queue.length || ms === 0) {
         setTimeout(resume, 0);
         return;

@@ -99,7 +99,14 @@ void TWebPeer::Key(unsigned Code, unsigned Typed, int Place, unsigned Shift)
         return;
     const std::shared_ptr<bool> Alive = FAlive;
     Word VirtualKey = static_cast<Word>(Code);
-    Dispatch([&] { FControl.KeyDown(VirtualKey, Shift); });
+    Dispatch([&] {
+#ifdef GALDRIX_WEB_FAULT_KEY
+        // F9's virtual key.
+        if (VirtualKey == 0x78)
+            throw Exception("F9: a fault planted for the tests");
+#endif
+        FControl.KeyDown(VirtualKey, Shift);
+    });
     // The toolkit's characters are Latin-1, as on the desktop: any other
     // stands as '?'.
     std::string Text;

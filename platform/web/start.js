@@ -1,16 +1,45 @@
 // How the page starts the program, and what it tells the player when it
-// cannot: one line on the page, in Spanish, with what to do. Loaded before
-// galdrix.js (both deferred, fetched side by side), it gives the program its
-// Module: the program's fetch and compile go through instantiateWasm, which
-// knows a missing file from a damaged one, and onAbort hears the rest. The
+// cannot: one line on the page, in Spanish, with what to do. Run in the
+// page's head, before anything else is asked for, it chooses the program:
+// galdrix-jspi.js and .wasm where the browser suspends a wasm program itself
+// (JavaScript Promise Integration: smaller, and quicker to its first frame),
+// galdrix.js and .wasm, made resumable by Asyncify, elsewhere; it asks for
+// both files of that one at once, and runs its script once the document is
+// read. It gives the program its Module: the program's fetch and compile go
+// through instantiateWasm, which knows a missing file from a damaged one,
+// and onAbort hears the rest. The
 // line says the program is loading until the first frame. Also the end
 // page's "Volver a empezar", as a page under a strict policy runs no inline
 // handler, and the service worker's registration: one script, one request.
 var Module = (function() {
   'use strict';
-  const program = 'galdrix.wasm';
-  const line = document.getElementById('status');
+  const suspends = typeof WebAssembly === 'object' && typeof WebAssembly.Suspending === 'function' &&
+                   typeof WebAssembly.promising === 'function';
+  const name = suspends ? 'galdrix-jspi' : 'galdrix';
+  const program = name + '.wasm';
+  const code = name + '.js';
+  let line = null;
   let failed = false;
+
+  const ask = function(href, as, type) {
+    const link = document.createElement('link');
+    link.rel = 'preload';
+    link.href = href;
+    link.as = as;
+    if (type) link.type = type;
+    // As the program's own fetch asks for it, or the browser fetches it twice.
+    if (as === 'fetch') link.crossOrigin = 'anonymous';
+    document.head.appendChild(link);
+  };
+  if (typeof WebAssembly === 'object') {
+    ask(program, 'fetch', 'application/wasm');
+    ask(code, 'script');
+  }
+  // What needs the page's body waits until it has been read.
+  const read = function(fn) {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', fn);
+    else fn();
+  };
 
   // What came from outside (a file's name, an error's text) is shown as
   // text, its control and direction characters spelled out and its length
@@ -28,7 +57,11 @@ var Module = (function() {
 
   // The line's words; a part in a list is a command, set apart as code.
   const say = function(parts, role) {
-    if (!line) return;
+    if (!line) line = document.getElementById('status');
+    if (!line) {
+      read(function() { if (document.getElementById('status')) say(parts, role); });
+      return;
+    }
     line.replaceChildren();
     for (const part of parts) {
       if (Array.isArray(part)) {
@@ -84,30 +117,40 @@ var Module = (function() {
     drawn.disconnect();
     if (!failed && line) line.hidden = true;
   });
-  drawn.observe(document.body, {subtree: true, attributes: true, attributeFilter: ['data-frames']});
+  read(function() {
+    drawn.observe(document.body, {subtree: true, attributes: true, attributeFilter: ['data-frames']});
+  });
 
-  // galdrix.js itself, not found or not a script this browser runs: a
-  // script that fails may say so before this one runs (firefox's does), but
-  // by the time the document is read every deferred script has run or
-  // failed, and the program has asked for galdrix.wasm if it ran.
+  // The program's script itself, not found or not a script this browser
+  // runs: once it has loaded, it has asked for its wasm if it ran.
   let ran = false;
-  document.addEventListener('DOMContentLoaded', function() {
+  const missing = function() {
     if (ran || failed) return;
-    fetch('galdrix.js', {method: 'HEAD', cache: 'no-store'}).then(function(response) {
-      told.missing('galdrix.js', response.ok ? 'no se ha podido ejecutar' : 'HTTP ' + response.status);
+    fetch(code, {method: 'HEAD', cache: 'no-store'}).then(function(response) {
+      told.missing(code, response.ok ? 'no se ha podido ejecutar' : 'HTTP ' + response.status);
     }, function(e) {
       if (location.protocol === 'file:') told.file();
-      else told.network('galdrix.js', detail(e));
+      else told.network(code, detail(e));
     });
-  });
+  };
   // What it throws before its first frame stops it.
   window.addEventListener('error', function(e) {
-    if (/(^|\/)galdrix\.js$/.test(e.filename || '') && !document.querySelector('canvas[data-frames]'))
+    if ((e.filename || '').split(/[?#]/)[0].split('/').pop() === code && !document.querySelector('canvas[data-frames]'))
       told.stopped(detail(e.error || e.message));
   });
 
-  const restart = document.querySelector('#ended button');
-  if (restart) restart.addEventListener('click', function() { location.reload(); });
+  // The program runs once the page is read: it puts its windows in the body.
+  read(function() {
+    if (typeof WebAssembly === 'object') {
+      const script = document.createElement('script');
+      script.src = code;
+      script.addEventListener('load', missing);
+      script.addEventListener('error', missing);
+      document.head.appendChild(script);
+    }
+    const restart = document.querySelector('#ended button');
+    if (restart) restart.addEventListener('click', function() { location.reload(); });
+  });
 
   // The service worker (sw.js, beside the page) keeps the page's files for a
   // load without the network. Only over http(s), once the page has loaded,

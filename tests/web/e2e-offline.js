@@ -89,7 +89,9 @@ function secondBuild() {
   fs.cpSync(pageDir, dir, {recursive: true});
   const index = path.join(dir, 'index.html');
   fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="build" content="second">'));
-  fs.appendFileSync(path.join(dir, 'galdrix.js'), '\nwindow.galdrixBuild = "second";\n');
+  // Both programs: the browser runs one of them (start.js chooses).
+  for (const code of ['galdrix.js', 'galdrix-jspi.js'])
+    fs.appendFileSync(path.join(dir, code), '\nwindow.galdrixBuild = "second";\n');
   execFileSync(cmake, [`-DPAGE=${dir}`, '-P', generator], {stdio: 'inherit'});
   return dir;
 }

@@ -11,7 +11,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {well, helpers, point, serve, launch, verdicts, until, at} = require('./harness');
+const {well, helpers, point, serve, launch, build, verdicts, until, at} = require('./harness');
 
 const [pageDir, out, engine = 'chromium'] = process.argv.slice(2);
 if (!pageDir || !out) {
@@ -19,7 +19,12 @@ if (!pageDir || !out) {
   process.exit(2);
 }
 fs.mkdirSync(out, {recursive: true});
-const v = verdicts(`e2e-start (${engine})`);
+const program = build(engine);
+const v = verdicts(`e2e-start (${engine}, ${program.name})`);
+// The files of the program this browser is given, as named on the page's
+// line too.
+const wasm = `${program.program}.wasm`, code = `${program.program}.js`;
+const quoted = name => name.replace(/[.-]/g, '\\$&');
 const {fail} = v;
 const policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'";
 const phone = {width: 320, height: 568};
@@ -59,14 +64,14 @@ const fromDisk = engine === 'chromium'
   : null;
 
 const failures = [
-  {what: 'galdrix.wasm missing', serve: {missing: ['galdrix.wasm']},
-   says: /^No se ha podido cargar el programa del juego \(galdrix\.wasm: HTTP 404\): copie de nuevo/},
-  {what: 'galdrix.js missing', serve: {missing: ['galdrix.js']},
-   says: /^No se ha podido cargar el programa del juego \(galdrix\.js: HTTP 404\): copie de nuevo/},
-  {what: 'galdrix.wasm damaged', serve: {files: {'galdrix.wasm': Buffer.from('\0asm\x01\0\0\0 not a program')}},
-   says: /^No se ha podido cargar el programa del juego \(galdrix\.wasm: CompileError: .+\): copie de nuevo/},
+  {what: `${wasm} missing`, serve: {missing: [wasm]},
+   says: new RegExp(`^No se ha podido cargar el programa del juego \\(${quoted(wasm)}: HTTP 404\\): copie de nuevo`)},
+  {what: `${code} missing`, serve: {missing: [code]},
+   says: new RegExp(`^No se ha podido cargar el programa del juego \\(${quoted(code)}: HTTP 404\\): copie de nuevo`)},
+  {what: `${wasm} damaged`, serve: {files: {[wasm]: Buffer.from('\0asm\x01\0\0\0 not a program')}},
+   says: new RegExp(`^No se ha podido cargar el programa del juego \\(${quoted(wasm)}: CompileError: .+\\): copie de nuevo`)},
   {what: 'a compile error with markup and control characters', before: oddError,
-   says: /\(galdrix\.wasm: CompileError: byte\\u000a<b>7<\/b>\\u202eoops\): copie de nuevo/},
+   says: new RegExp(`\\(${quoted(wasm)}: CompileError: byte\\\\u000a<b>7</b>\\\\u202eoops\\): copie de nuevo`)},
   {what: 'no WebAssembly', before: noWasm, says: /^Este navegador no ejecuta WebAssembly, que el juego necesita: /},
   {what: 'not enough memory', before: noMemory,
    says: /^No hay memoria suficiente para el juego: cierre otras pestañas o aplicaciones y recargue la página\.$/},
@@ -82,6 +87,7 @@ async function failure(browser, c) {
   const page = await browser.newPage();
   try {
     await page.setViewport(phone);
+    await program.prepare(page);
     if (c.before) await page.evaluateOnNewDocument(c.before);
     await page.goto(c.disk ? `file://${path.resolve(pageDir)}/index.html` : `http://127.0.0.1:${server.address().port}/`);
     if (!c.says || c.during) {
@@ -117,10 +123,11 @@ async function failure(browser, c) {
 async function loading(browser) {
   let release;
   const held = new Promise(r => { release = r; });
-  const server = await serve(pageDir, {hold: {'galdrix.wasm': held}});
+  const server = await serve(pageDir, {hold: {[wasm]: held}});
   const page = await browser.newPage();
   try {
     await page.setViewport(phone);
+    await program.prepare(page);
     const going = page.goto(`http://127.0.0.1:${server.address().port}/`, {waitUntil: 'domcontentloaded'});
     const said = await until(v, page, 'the loading line while the program is held back', () => {
       const l = document.getElementById('status');
@@ -165,6 +172,7 @@ async function strict(browser) {
   });
   page.on('pageerror', e => fail(`under the policy the page threw: ${e.message}`));
   try {
+    await program.prepare(page);
     await page.evaluateOnNewDocument(watchPolicy);
     await page.setViewport({width: 900, height: 700});
     const response = await page.goto(`http://127.0.0.1:${server.address().port}/`);

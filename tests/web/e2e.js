@@ -19,10 +19,12 @@ if (!pageDir || !out) {
 fs.mkdirSync(out, {recursive: true});
 
 // The tests' copy of the windows' layout (tests/support/layout.env).
-const {layout, well, helpers, serve, launch} = require('./harness');
+const {layout, well, helpers, serve, launch, build, fetched} = require('./harness');
 // E2E_ENGINE=firefox: firefox-esr over WebDriver BiDi instead of chromium;
-// webkit: WebKitGTK through WebKitWebDriver (webdriver.js).
+// webkit: WebKitGTK through WebKitWebDriver (webdriver.js). E2E_BUILD: which
+// of the page's programs (harness.js).
 const engine = process.env.E2E_ENGINE || 'chromium';
+const program = build(engine);
 // The page, served on 127.0.0.1 once the test starts.
 let server = null;
 
@@ -57,6 +59,7 @@ async function open(browser, ratio) {
   const page = await browser.newPage();
   page.on('pageerror', e => fail(`the page threw: ${e.message}`));
   await page.setViewport({width: 900, height: 700, deviceScaleFactor: ratio});
+  await program.prepare(page);
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   await page.evaluate(helpers, well);
   await until(page, 'the game drawn', () => window.game() && window.frames() > 0);
@@ -200,6 +203,11 @@ async function gameOver(page, close) {
     await page.screenshot({path: path.join(out, 'page-1x.png')});
     await shape(page);
     await baseline(page);
+    // The page asked for the one program this browser is given, and no more
+    // (WebKit fetches the wasm a second time beside its preload).
+    const files = [...new Set(await page.evaluate(fetched))].sort().join(' ');
+    if (files !== `${program.program}.js ${program.program}.wasm`)
+      fail(`the ${program.name} build's page fetched ${files || 'nothing'}, not ${program.program}.js and .wasm alone`);
 
     // "Jugar", then the keys: to the walls by the keypad, the cursor keys and
     // the number row, a turn, a drop.
@@ -261,6 +269,20 @@ async function gameOver(page, close) {
     // The game-over box, closed each way it closes.
     for (const close of ['Enter', 'Space', 'Escape', 'OK']) await gameOver(page, close);
     await page.screenshot({path: path.join(out, 'over-1x.png')});
+
+    // An exception no handler catches (F9 throws one from the key handler, in
+    // the test build alone) shows its error box over the game, which plays on
+    // once it is closed.
+    await press(page, 'F9');
+    if (await until(page, 'the error box of an exception from a handler',
+                    () => !!document.querySelector('dialog.box.error[open]'))) {
+      const said = await page.evaluate(() => document.querySelector('dialog.box.error p').textContent);
+      if (said !== 'F9: a fault planted for the tests') fail(`the error box says "${said}"`);
+      await page.click('dialog.box button');
+      await until(page, 'the error box closed by its OK', () => !document.querySelector('dialog.box'));
+      await click(page, 'JUGAR');
+      await until(page, 'a game after the error box', () => piece() !== null);
+    }
 
     // The title strip drags the window by the pointer's travel.
     const from = await page.evaluate(() => [game().offsetLeft, game().offsetTop]);

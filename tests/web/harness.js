@@ -63,6 +63,27 @@ function serve(pageDir, options = {}) {
   return new Promise(r => server.listen(0, '127.0.0.1', () => r(server)));
 }
 
+// Which of the page's two programs a test runs: E2E_BUILD=asyncify, the
+// Asyncify build, in chromium or firefox too, their JSPI hidden from the page
+// before it loads; jspi, the build the browser suspends, where it can (not in
+// WebKitGTK, which has no JSPI and so runs the Asyncify build of itself).
+// Gives the files' stem and what to do to each page before it loads.
+function build(engine) {
+  const chosen = process.env.E2E_BUILD || (engine === 'webkit' ? 'asyncify' : 'jspi');
+  if (chosen !== 'jspi' && chosen !== 'asyncify') throw new Error(`no build '${chosen}' (jspi or asyncify)`);
+  if (chosen === 'jspi' && engine === 'webkit') throw new Error('WebKitGTK has no JSPI: it runs the Asyncify build');
+  const hidden = () => { delete WebAssembly.Suspending; };
+  return {
+    name: chosen,
+    program: chosen === 'jspi' ? 'galdrix-jspi' : 'galdrix',
+    prepare: page => chosen === 'asyncify' && engine !== 'webkit' ? page.evaluateOnNewDocument(hidden) : undefined
+  };
+}
+
+// The program files the page asked for, by name.
+const fetched = () => performance.getEntriesByType('resource').map(e => e.name.split('/').pop())
+  .filter(n => /^galdrix.*\.(js|wasm)$/.test(n));
+
 function launch(engine) {
   if (engine === 'webkit') return require('./webdriver').launch();
   if (engine === 'firefox')
@@ -170,4 +191,4 @@ async function at(page, [x, y], which = 'game') {
   }, x, y, which);
 }
 
-module.exports = {layout, well, helpers, point, serve, launch, verdicts, until, within, open, at};
+module.exports = {layout, well, helpers, point, serve, launch, build, fetched, verdicts, until, within, open, at};

@@ -74,7 +74,7 @@ function freePort() {
 
 const keys = {
   ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
-  Escape: '\uE00C', Enter: '\uE007', Tab: '\uE004', Backspace: '\uE003', Space: ' '
+  Escape: '\uE00C', Enter: '\uE007', Tab: '\uE004', Backspace: '\uE003', Space: ' ', F9: '\uE039'
 };
 // A key as puppeteer names it, as WebDriver's key actions send it.
 function keyValue(key) {
