@@ -14,7 +14,7 @@
 const fs = require('fs');
 const path = require('path');
 const {execFileSync} = require('child_process');
-const {layout, well, helpers, serve, launch, verdicts, until} = require('./harness');
+const {layout, well, helpers, serve, verdicts, until, run} = require('./harness');
 
 const [pageDir, out, engine, cmake, generator] = process.argv.slice(2);
 if (!generator) {
@@ -175,19 +175,9 @@ async function refused(browser) {
   await server.stop();
 }
 
-(async () => {
-  const browser = await launch(engine);
-  try {
-    await offline(browser);
-    await update(browser);
-    await installable(browser);
-    await refused(browser);
-  } finally {
-    await browser.close();
-  }
-  console.log(v.failures ? `${v.name}: ${v.failures} failed` : `${v.name}: all passed`);
-  process.exit(v.failures ? 1 : 0);
-})().catch(e => {
-  console.log(`${v.name}: ${e.stack}`);
-  process.exit(1);
+run(v, engine, async browser => {
+  await offline(browser);
+  await update(browser);
+  await installable(browser);
+  await refused(browser);
 });

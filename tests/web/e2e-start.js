@@ -11,7 +11,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {well, helpers, point, serve, launch, build, verdicts, until, at} = require('./harness');
+const {well, helpers, point, serve, build, verdicts, until, at, run} = require('./harness');
 
 const [pageDir, out, engine = 'chromium'] = process.argv.slice(2);
 if (!pageDir || !out) {
@@ -225,18 +225,8 @@ async function strict(browser) {
   }
 }
 
-(async () => {
-  const browser = await launch(engine);
-  try {
-    for (const c of failures) await failure(browser, c);
-    await loading(browser);
-    await strict(browser);
-  } finally {
-    await browser.close();
-  }
-  console.log(v.failures ? `${v.name}: ${v.failures} failed` : `${v.name}: all passed`);
-  process.exit(v.failures ? 1 : 0);
-})().catch(e => {
-  console.log(`${v.name}: ${e.stack}`);
-  process.exit(1);
+run(v, engine, async browser => {
+  for (const c of failures) await failure(browser, c);
+  await loading(browser);
+  await strict(browser);
 });

@@ -15,7 +15,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {layout, point, serve, launch, verdicts, until, within, open, at} = require('./harness');
+const {layout, point, serve, verdicts, until, within, open, at, run} = require('./harness');
 
 const [pageDir, out, engine = 'chromium'] = process.argv.slice(2);
 if (!pageDir || !out) {
@@ -349,22 +349,15 @@ async function density(browser, base) {
   await page.close();
 }
 
-(async () => {
+run(v, engine, async browser => {
   const server = await serve(pageDir);
   const base = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await launch(engine);
   try {
     if (runs('touch'))
       for (const size of [[360, 740, 3], [740, 360, 3], [768, 1024, 2]]) await touchSize(browser, base, size);
     await desktop(browser, base);
     if (runs('density')) await density(browser, base);
   } finally {
-    await browser.close();
     server.close();
   }
-  console.log(v.failures ? `${v.name}: ${v.failures} failed` : `${v.name}: all passed`);
-  process.exit(v.failures ? 1 : 0);
-})().catch(e => {
-  console.log(`${v.name}: ${e.stack}`);
-  process.exit(1);
 });

@@ -191,4 +191,22 @@ async function at(page, [x, y], which = 'game') {
   }, x, y, which);
 }
 
-module.exports = {layout, well, helpers, point, serve, launch, build, fetched, verdicts, until, within, open, at};
+// A test's main: the browser launched, the cases run with it, the browser
+// closed, and the verdict the exit status (a throw fails the test, named).
+function run(v, engine, cases) {
+  (async () => {
+    const browser = await launch(engine);
+    try {
+      await cases(browser);
+    } finally {
+      await browser.close();
+    }
+    console.log(v.failures ? `${v.name}: ${v.failures} failed` : `${v.name}: all passed`);
+    process.exit(v.failures ? 1 : 0);
+  })().catch(e => {
+    console.log(`${v.name}: ${e.stack}`);
+    process.exit(1);
+  });
+}
+
+module.exports = {layout, well, helpers, point, serve, launch, build, fetched, verdicts, until, within, open, at, run};
