@@ -1,8 +1,7 @@
 # The page as an app: its manifest, the icons it names (the game's SVG icon
 # rendered as the desktop builds render theirs), and the service worker
 # (sw.js), made last from whatever the folder then holds.
-find_program(GALDRIX_RSVG_CONVERT rsvg-convert REQUIRED)
-set(icon_svg ${PROJECT_SOURCE_DIR}/packaging/icons/org.galdrix.Galdrix.svg)
+include(${PROJECT_SOURCE_DIR}/cmake/RenderIcon.cmake)
 # The page's blue desktop behind a maskable icon and an installed app's
 # first paint; the game's purple panel for the browser's bar.
 set(GALDRIX_WEB_BACKGROUND "#3a6ea5")
@@ -13,9 +12,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/galdrix.webmanifest.in ${GALDRIX_WEB_OU
 set(page_icons)
 foreach(size 192 512)
   set(png ${GALDRIX_WEB_OUTPUT}/icon-${size}.png)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${GALDRIX_RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${icon_svg}
-    DEPENDS ${icon_svg} VERBATIM)
+  galdrix_render_icon(${png} ${size})
   list(APPEND page_icons ${png})
 endforeach()
 # A launcher may cut a maskable icon to any shape that holds the middle
@@ -28,10 +25,8 @@ foreach(icon "icon-maskable-512.png;512;288;112" "apple-touch-icon.png;180;172;4
   list(GET icon 2 size)
   list(GET icon 3 margin)
   set(png ${GALDRIX_WEB_OUTPUT}/${name})
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${GALDRIX_RSVG_CONVERT} --width=${size} --height=${size} --page-width=${page} --page-height=${page}
-            --left=${margin} --top=${margin} --background-color=${GALDRIX_WEB_BACKGROUND} --output=${png} ${icon_svg}
-    DEPENDS ${icon_svg} VERBATIM)
+  galdrix_render_icon(${png} ${size} --page-width=${page} --page-height=${page} --left=${margin} --top=${margin}
+                      --background-color=${GALDRIX_WEB_BACKGROUND})
   list(APPEND page_icons ${png})
 endforeach()
 
