@@ -42,6 +42,16 @@ async function tree(page) {
       : e.getAttribute('role') === 'img' ? {role: 'image', name: e.getAttribute('aria-label')} : {role: 'StaticText', name: e.textContent}));
 }
 
+// The tree once ok(tree) holds, or as it is after 5 s: the page's nodes
+// follow a window's first present, and chromium's tree follows the nodes.
+async function treeWhen(page, ok) {
+  const end = Date.now() + 5000;
+  let t;
+  do t = await tree(page);
+  while (!ok(t) && Date.now() < end);
+  return t;
+}
+
 async function axe(page, state) {
   await page.evaluate(axeSource);
   const found = await page.evaluate(async () => (await window.axe.run()).violations.map(
@@ -208,7 +218,7 @@ async function clearALine(page) {
   try {
     const page = await open(v, browser, `http://127.0.0.1:${server.address().port}/`, {width: 900, height: 700});
 
-    const start = await tree(page);
+    const start = await treeWhen(page, t => t.filter(n => n.role === 'button').length === 4 && t.some(n => n.name === 'Próxima pieza'));
     const buttons = start.filter(n => n.role === 'button').map(n => n.name);
     if (JSON.stringify(buttons) !== JSON.stringify(['Jugar', '?', '_', 'X']))
       fail(`the tree's buttons are ${JSON.stringify(buttons)}, not "Jugar", "?", "_", "X" in that order`);
@@ -249,7 +259,7 @@ async function clearALine(page) {
     }
     if (await until(v, page, 'the game-over box', () => !!document.querySelector('dialog.box[open]'))) {
       if (await focused(page) !== 'OK') fail(`the box opens with the focus on "${await focused(page)}", not its OK`);
-      const box = engine === 'chromium' ? (await tree(page)).find(n => n.role === 'dialog')
+      const box = engine === 'chromium' ? (await treeWhen(page, t => t.some(n => n.role === 'dialog' && n.description))).find(n => n.role === 'dialog')
         : await page.evaluate(() => {
           const d = document.querySelector('dialog.box[open]');
           const text = document.getElementById(d.getAttribute('aria-describedby'));
@@ -267,10 +277,12 @@ async function clearALine(page) {
     if (await tabTo(page, '?')) {
       await page.keyboard.press('Enter');
       if (await until(v, page, 'About opened by Enter on "?"', () => shown(about()))) {
-        const texts = (await tree(page)).map(n => n.name);
-        for (const text of ['Controles (Teclado numérico):', '5 Caer', 'Correo: ver el README'])
-          if (!texts.includes(text)) fail(`About's "${text}" is not in the tree`);
-        if (!await page.evaluate(() => Array.from(document.querySelectorAll('.nodes button')).every(b => b.disabled)))
+        const wanted = ['Controles (Teclado numérico):', '5 Caer', 'Correo: ver el README'];
+        const texts = (await treeWhen(page, t => wanted.every(w => t.some(n => n.name === w)))).map(n => n.name);
+        for (const text of wanted)
+          if (!texts.includes(text)) fail(`About's "${text}" is not in the tree after 5 s`);
+        if (!await within(5000, v, page, 'the game\'s buttons disabled behind About',
+                          () => Array.from(document.querySelectorAll('.nodes button')).every(b => b.disabled), until.quiet))
           fail('the game\'s buttons take keys behind About');
         await axe(page, 'with About shown');
         await page.keyboard.press('Escape');
