@@ -1,9 +1,11 @@
 #include "Surface.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <new>
+#include <string_view>
 #include <unistd.h>
 #include <utility>
 
@@ -40,8 +42,19 @@ void ReportOutOfMemory(int Width, int Height)
 
 void NotEnoughMemory(int Width, int Height)
 {
+    // Written from a buffer of its own: nothing may be allocated now.
+    char Line[96];
+    char* const End = Line + sizeof Line;
+    const auto Put = [End](char* At, std::string_view Text) {
+        return At + Text.copy(At, static_cast<std::size_t>(End - At));
+    };
+    char* At = Put(Line, "galdrix: not enough memory for a ");
+    At = std::to_chars(At, End, Width).ptr;
+    At = Put(At, " × ");
+    At = std::to_chars(At, End, Height).ptr;
+    At = Put(At, " window\n");
     std::fflush(stderr);
-    std::fprintf(stderr, "galdrix: not enough memory for a %d × %d window\n", Width, Height);
+    std::fwrite(Line, 1, static_cast<std::size_t>(At - Line), stderr);
     std::fflush(stderr);
     // From inside a paint, with the toolkit mid-way through it: running the
     // destructors of everything on the way out could touch what failed.

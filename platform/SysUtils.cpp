@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#ifdef __EMSCRIPTEN__
+#include <time.h>
+#endif
 
 #include "Types.h"
 
@@ -105,8 +108,22 @@ void Randomize()
         RandSeed = *FixedSeed;
         return;
     }
+    RandSeed = static_cast<std::uint32_t>(MonotonicNanoseconds());
+}
+
+std::int64_t MonotonicNanoseconds()
+{
+#ifdef __EMSCRIPTEN__
+    // libc++'s steady_clock throws std::system_error should the clock fail,
+    // and that error's messages bring all of printf into the page's program;
+    // the browser's clock does not fail.
+    timespec Now{};
+    clock_gettime(CLOCK_MONOTONIC, &Now);
+    return static_cast<std::int64_t>(Now.tv_sec) * 1000000000 + Now.tv_nsec;
+#else
     const auto Now = std::chrono::steady_clock::now().time_since_epoch();
-    RandSeed = static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(Now).count());
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Now).count();
+#endif
 }
 
 int Random(int N)

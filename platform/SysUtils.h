@@ -26,6 +26,9 @@ int StrToInt(const std::string& S);
 // Seeds the generator from the clock, or with the fixed seed while one is set.
 void Randomize();
 
+// A monotonic clock's reading in nanoseconds, for intervals and seeds.
+std::int64_t MonotonicNanoseconds();
+
 // A uniformly distributed integer from 0 to N - 1; 0 when N <= 0.
 int Random(int N);
 

@@ -36,7 +36,7 @@ const char Usage[] =
 // Arguments are repeated escaped: a terminal must show them, not obey them.
 int Refuse(const std::string& What)
 {
-    std::fprintf(stderr, "galdrix: %s; try 'galdrix --help'\n", What.c_str());
+    std::fputs(("galdrix: " + What + "; try 'galdrix --help'\n").c_str(), stderr);
     return 2;
 }
 
@@ -49,7 +49,8 @@ int Print(const char* Text, bool StdoutClosed)
     if (!StdoutClosed && std::fputs(Text, stdout) >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout))
         return 0;
     const int Error = StdoutClosed ? EBADF : errno;
-    std::fprintf(stderr, "galdrix: write error%s%s\n", Error ? ": " : "", Error ? std::strerror(Error) : "");
+    std::fputs((std::string("galdrix: write error") + (Error ? ": " : "") + (Error ? std::strerror(Error) : "") + "\n").c_str(),
+               stderr);
     return 1;
 }
 

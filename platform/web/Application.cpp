@@ -1,7 +1,8 @@
 // The application in the browser: the program's loop until the game's window
 // closes, then the page that says so; the page's own box, owned by the game;
 // the wait for a minimised game.
-#include <chrono>
+#include <algorithm>
+#include <cstdint>
 
 #include "ControlImpl.h"
 #include "Forms.h"
@@ -68,15 +69,14 @@ void TApplication::ProcessMessages(int Milliseconds)
 {
     // Everything that waits now, as the desktop's toolkits deliver it, then
     // whatever comes within the time given.
-    using Clock = std::chrono::steady_clock;
-    const auto Deadline = Clock::now() + std::chrono::milliseconds(Milliseconds);
+    const auto NowMs = [] { return MonotonicNanoseconds() / 1000000; };
+    const std::int64_t Deadline = NowMs() + Milliseconds;
     do {
         if (!Web::PumpWaiting())
             return;
-        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now()).count();
-        if (!Web::PumpFor(static_cast<int>(std::max<long long>(Left, 0))))
+        if (!Web::PumpFor(static_cast<int>(std::max<std::int64_t>(Deadline - NowMs(), 0))))
             return;
-    } while (Clock::now() < Deadline);
+    } while (NowMs() < Deadline);
 }
 
 // A page has no standard descriptors to be closed.

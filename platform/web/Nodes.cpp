@@ -4,6 +4,7 @@
 // so that a hidden, covered or disabled control is pressed by neither.
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Peer.h"
@@ -62,7 +63,11 @@ void TWebPeer::SyncNodes()
         const bool InStrip = !FFramed && P.Bounds.Bottom <= Grip;
         return std::make_tuple(InStrip, P.Bounds.Top, P.Bounds.Left);
     };
-    std::stable_sort(Placed.begin(), Placed.end(), [&](const TPlaced& A, const TPlaced& B) { return Key(A) < Key(B); });
+    // A window names a handful of controls: an insertion sort, which keeps
+    // the order of those in one place, is all it needs.
+    for (std::size_t I = 1; I < Placed.size(); ++I)
+        for (std::size_t J = I; J > 0 && Key(Placed[J]) < Key(Placed[J - 1]); --J)
+            std::swap(Placed[J], Placed[J - 1]);
     static int NextNode = 0;
     int Order = 0;
     for (const TPlaced& P : Placed) {
