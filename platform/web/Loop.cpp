@@ -98,9 +98,14 @@ bool PumpFor(int Milliseconds)
     if (!galdrix_next_event(Event)) {
         // Nothing waits: what changed is shown at the screen's next frame,
         // however many events change it before then, and the page runs until
-        // it has something for the program.
-        if (TWebPeer::AnyDirty() && !galdrix_frame_ask())
+        // it has something for the program. The first picture goes at once:
+        // the screen has shown nothing of the program yet, and its next frame
+        // then shows it.
+        static bool Shown = false;
+        if (TWebPeer::AnyDirty() && (!Shown || !galdrix_frame_ask())) {
             TWebPeer::PresentAll();
+            Shown = true;
+        }
         galdrix_wait(Milliseconds);
         if (!galdrix_next_event(Event))
             return !Ended;

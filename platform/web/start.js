@@ -3,14 +3,14 @@
 // page's head, before anything else is asked for, it chooses the program:
 // galdrix-jspi.js and .wasm where the browser suspends a wasm program itself
 // (JavaScript Promise Integration: smaller, and quicker to its first frame),
-// galdrix.js and .wasm, made resumable by Asyncify, elsewhere; it asks for
-// both files of that one at once, and runs its script once the document is
-// read. It gives the program its Module: the program's fetch and compile go
-// through instantiateWasm, which knows a missing file from a damaged one,
-// and onAbort hears the rest. The
-// line says the program is loading until the first frame. Also the end
-// page's "Volver a empezar", as a page under a strict policy runs no inline
-// handler, and the service worker's registration: one script, one request.
+// galdrix.js and .wasm, made resumable by Asyncify, elsewhere. It fetches
+// and compiles that one's wasm at once, asks for its script beside it, and
+// runs the script once the document is read. It gives the program its
+// Module: instantiateWasm takes the compiled program, and onAbort hears what
+// fails after; a missing file is told from a damaged one. The line says the
+// program is loading until the first frame. Also the end page's "Volver a
+// empezar", as a page under a strict policy runs no inline handler, and the
+// service worker's registration: one script, one request.
 var Module = (function() {
   'use strict';
   const suspends = typeof WebAssembly === 'object' && typeof WebAssembly.Suspending === 'function' &&
@@ -21,20 +21,14 @@ var Module = (function() {
   let line = null;
   let failed = false;
 
-  const ask = function(href, as, type) {
+  const ask = function(href, as) {
     const link = document.createElement('link');
     link.rel = 'preload';
     link.href = href;
     link.as = as;
-    if (type) link.type = type;
-    // As the program's own fetch asks for it, or the browser fetches it twice.
-    if (as === 'fetch') link.crossOrigin = 'anonymous';
     document.head.appendChild(link);
   };
-  if (typeof WebAssembly === 'object') {
-    ask(program, 'fetch', 'application/wasm');
-    ask(code, 'script');
-  }
+  if (typeof WebAssembly === 'object') ask(code, 'script');
   // What needs the page's body waits until it has been read.
   const read = function(fn) {
     if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', fn);
@@ -108,6 +102,34 @@ var Module = (function() {
     return (e instanceof RangeError) || /out of memory|\bOOM\b|cannot allocate/i.test(String(e && e.message || e));
   };
 
+  // The program is fetched and compiled from here, at once, while its
+  // code arrives and runs: it waits for nothing but the network. Each way
+  // that can fail is told as it happens.
+  const compileFailed = function(e) {
+    if (outOfMemory(e)) told.memory();
+    else if (e instanceof TypeError) told.network(program, detail(e));
+    else told.missing(program, detail(e));
+    return null;
+  };
+  const compiled = typeof WebAssembly !== 'object' ? null : fetch(program, {credentials: 'same-origin'})
+    .then(function(response) {
+      if (!response.ok) {
+        told.missing(program, 'HTTP ' + response.status);
+        return null;
+      }
+      // Compiled as it arrives when the server names its type, from its
+      // bytes otherwise.
+      const typed = /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
+      const module = typed && typeof WebAssembly.compileStreaming === 'function'
+                       ? WebAssembly.compileStreaming(response)
+                       : response.arrayBuffer().then(function(bytes) { return WebAssembly.compile(bytes); });
+      return module.catch(compileFailed);
+    }, function(e) {
+      if (location.protocol === 'file:') told.file();
+      else told.network(program, detail(e));
+      return null;
+    });
+
   if (typeof WebAssembly !== 'object') told.noWasm();
   else say(['Cargando Galdrix…'], 'status');
 
@@ -165,35 +187,16 @@ var Module = (function() {
   }
 
   return {
-    // The program fetched and compiled as the browser's streaming compile
-    // does it when the server names its type, from its bytes otherwise;
-    // each way it can fail told apart.
+    // The program compiled above, made an instance of with the imports its
+    // code gives.
     instantiateWasm: function(imports, receive) {
       ran = true;
-      fetch(program, {credentials: 'same-origin'})
-        .then(function(response) {
-          if (!response.ok) {
-            told.missing(program, 'HTTP ' + response.status);
-            return null;
-          }
-          const typed = /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
-          const compiled = typed && typeof WebAssembly.instantiateStreaming === 'function'
-                             ? WebAssembly.instantiateStreaming(response, imports)
-                             : response.arrayBuffer().then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
-          return compiled.catch(function(e) {
-            if (outOfMemory(e)) told.memory();
-            else if (e instanceof TypeError) told.network(program, detail(e));
-            else told.missing(program, detail(e));
-            return null;
-          });
-        }, function(e) {
-          if (location.protocol === 'file:') told.file();
-          else told.network(program, detail(e));
-          return null;
-        })
-        .then(function(result) {
-          if (result) receive(result.instance, result.module);
-        });
+      compiled.then(function(module) {
+        if (!module) return;
+        WebAssembly.instantiate(module, imports)
+          .then(function(instance) { return instance; }, compileFailed)
+          .then(function(instance) { if (instance) receive(instance, module); });
+      });
       return {};
     },
     onAbort: function(what) {
