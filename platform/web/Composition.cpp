@@ -3,6 +3,8 @@
 // canvas as it takes them, with the shape as the canvas's alpha: outside it
 // the page shows through.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 
 #include "Composed.h"
@@ -65,6 +67,14 @@ void TWebPeer::Present()
             const std::uint32_t P = In[Col];
             const bool Seen = !Mask || Mask[Col / Scale];
             const std::uint32_t A = Seen ? P >> 24 : 0;
+            if (A == 255) {
+                // Opaque, as most of a window is: the channels only change
+                // places, in one store.
+                static_assert(std::endian::native == std::endian::little);
+                const std::uint32_t Rgba = (P & 0xFF00FF00u) | ((P >> 16) & 0xFFu) | ((P & 0xFFu) << 16);
+                std::memcpy(Out, &Rgba, sizeof Rgba);
+                continue;
+            }
             // The canvas takes colours not premultiplied.
             const auto Channel = [&](int Shift) {
                 const std::uint32_t C = (P >> Shift) & 0xFF;

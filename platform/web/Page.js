@@ -126,7 +126,17 @@ mergeInto(LibraryManager.library, {
   // Milliseconds < 0: for as long as it takes.
   galdrix_wait: function(ms) {
 #if ASYNCIFY
-    return Asyncify.handleSleep(function(resume) {
+    return Asyncify.handleSleep(function(resumeProgram) {
+      // The program runs on from here, so what stops it on the way (a trap
+      // in its code) ends here too: told as its abort, as the JSPI build's
+      // end of main tells it (jspi-link.js); its end by exit is no fault.
+      const resume = function() {
+        try {
+          resumeProgram();
+        } catch (e) {
+          if (!(e instanceof ExitStatus) && e !== 'unwind') abort(e);
+        }
+      };
 #else
     return new Promise(function(resume) {
 #endif

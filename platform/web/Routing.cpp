@@ -104,6 +104,10 @@ void TWebPeer::Key(unsigned Code, unsigned Typed, int Place, unsigned Shift)
         // F9's virtual key.
         if (VirtualKey == 0x78)
             throw Exception("F9: a fault planted for the tests");
+        // F10's: a trap, as a fault in the program's own code makes one,
+        // which no handler catches and which stops the program.
+        if (VirtualKey == 0x79)
+            __builtin_trap();
 #endif
         FControl.KeyDown(VirtualKey, Shift);
     });

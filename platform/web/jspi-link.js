@@ -26,12 +26,14 @@ const edits = [
     put: '$1WebAssembly.promising($2)$3'
   },
   {
-    // main's status comes when its promise settles; what it throws then
-    // goes where emscripten sends what main throws.
+    // main's status comes when its promise settles. Its end by exit is
+    // no fault; anything else that stops it (a trap, once it has been
+    // suspended) aborts the program, as Asyncify's resumption does, so
+    // that the page says the game has stopped.
     what: 'the call of main',
     find: /var ret=entryFunction\(argc,argv\);exit\(ret,true\);return ret\}/g,
     put: 'var ret=entryFunction(argc,argv);ret.then(function(status){exit(status,true)})' +
-         '.catch(function(e){handleException(e)});return ret}'
+         '.catch(function(e){if(!(e instanceof ExitStatus)&&e!=="unwind")abort(e)});return ret}'
   }
 ];
 

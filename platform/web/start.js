@@ -51,6 +51,9 @@ var Module = (function() {
 
   // The line's words; a part in a list is a command, set apart as code.
   const say = function(parts, role) {
+    // A failure stays: the loading line, put off until the body is read,
+    // must not replace one told meanwhile.
+    if (failed && role !== 'alert') return;
     if (!line) line = document.getElementById('status');
     if (!line) {
       read(function() { if (document.getElementById('status')) say(parts, role); });

@@ -79,7 +79,11 @@ const failures = [
   // What the program's own abort() (emscripten's, as native code calls it)
   // says once the game is drawn.
   {what: 'the program aborting', during: () => { try { abort('native code called abort()'); } catch (e) {} },
-   says: /^El juego se ha detenido por un error \(native code called abort\(\)\): recargue la página\.$/}
+   says: /^El juego se ha detenido por un error \(native code called abort\(\)\): recargue la página\.$/},
+  // A trap in the program's own code once it has waited (F10 makes one, in
+  // the test build alone): in the JSPI build it ends main's promise.
+  {what: 'the program trapping', key: 'F10',
+   says: /^El juego se ha detenido por un error \(RuntimeError: unreachable[^)]*\): recargue la página\.$/}
 ];
 
 async function failure(browser, c) {
@@ -90,13 +94,14 @@ async function failure(browser, c) {
     await program.prepare(page);
     if (c.before) await page.evaluateOnNewDocument(c.before);
     await page.goto(c.disk ? `file://${path.resolve(pageDir)}/index.html` : `http://127.0.0.1:${server.address().port}/`);
-    if (!c.says || c.during) {
+    if (!c.says || c.during || c.key) {
       // A page that must play first: from disk where the engine loads it as
       // from a server, or before the program stops.
       await page.evaluate(helpers, well);
       if (!await until(v, page, `${c.what}: the game drawn`, () => window.game() && window.frames() > 0)) return;
       if (!c.says) return;
-      await page.evaluate(c.during);
+      if (c.key) await page.keyboard.press(c.key);
+      else await page.evaluate(c.during);
     }
     if (!await until(v, page, `${c.what}: its line`, src => {
       const l = document.getElementById('status');

@@ -31,8 +31,8 @@ const check = (what, fn) => {
 
 // The made program, run against a stand-in of the browser and the glue: the
 // wait is what the program imports, main is called through promising, and
-// main's status reaches exit only once its promise settles, what it throws
-// reaching handleException.
+// main's status reaches exit only once its promise settles; what stops it
+// then aborts the program, but its end by exit does not.
 check('the program made', () => {
   const made = link(fixture);
   const seen = [];
@@ -41,21 +41,23 @@ check('the program made', () => {
     promising: fn => (...args) => { seen.push('promising'); return fn(...args); }
   };
   const run = (settle) => {
-    const Module = {asm: {qa: () => settle}};
+    const Module = {asm: {qa: () => settle(ExitStatus)}};
     const _galdrix_box_shown = 'box', _galdrix_window_frame = 'frame', _galdrix_wait = 'wait';
     const exit = status => seen.push(`exit ${status}`);
     const handleException = e => seen.push(`threw ${e}`);
+    const abort = e => seen.push(`aborted ${e}`);
+    function ExitStatus(status) { this.status = status; }
     let calledMain;
     const argc = 1, argv = 0;
     // eslint-disable-next-line no-new-func
     return new Function('WebAssembly', 'Module', '_galdrix_box_shown', '_galdrix_window_frame', '_galdrix_wait', 'exit',
-                        'handleException', 'calledMain', 'argc', 'argv',
+                        'handleException', 'abort', 'ExitStatus', 'calledMain', 'argc', 'argv',
                         `${made.replace('var _main', 'var entryFunction; var _main')}
                          entryFunction = _main; const r = callMain([]); return [asmLibraryArg, r];`)(
-      WebAssembly, Module, _galdrix_box_shown, _galdrix_window_frame, _galdrix_wait, exit, handleException, calledMain,
-      argc, argv);
+      WebAssembly, Module, _galdrix_box_shown, _galdrix_window_frame, _galdrix_wait, exit, handleException, abort,
+      ExitStatus, calledMain, argc, argv);
   };
-  const [lib, returned] = run(Promise.resolve(3));
+  const [lib, returned] = run(() => Promise.resolve(3));
   assert.strictEqual(lib.N.suspends, 'wait', 'galdrix_wait is not imported as Suspending');
   assert.strictEqual(lib.M, 'box', 'an import beside the wait was changed');
   assert.strictEqual(lib.P, 'frame', 'an import beside the wait was changed');
@@ -63,10 +65,15 @@ check('the program made', () => {
   return returned.then(() => new Promise(r => setImmediate(r))).then(() => {
     check('main\'s status after its promise', () => assert.deepStrictEqual(seen, ['promising', 'exit 3']));
     seen.length = 0;
-    run(Promise.reject(new Error('trap')));
+    run(() => Promise.reject(new Error('trap')));
     return new Promise(r => setImmediate(r));
   }).then(() => {
-    check('what main throws', () => assert.deepStrictEqual(seen, ['promising', 'threw Error: trap']));
+    check('a trap after a suspension', () => assert.deepStrictEqual(seen, ['promising', 'aborted Error: trap']));
+    seen.length = 0;
+    run(Exit => Promise.reject(new Exit(0)));
+    return new Promise(r => setImmediate(r));
+  }).then(() => {
+    check('an end by exit', () => assert.deepStrictEqual(seen, ['promising']));
     finish();
   });
 });
