@@ -196,9 +196,9 @@ var Module = (function() {
       ran = true;
       compiled.then(function(module) {
         if (!module) return;
-        WebAssembly.instantiate(module, imports)
-          .then(function(instance) { return instance; }, compileFailed)
-          .then(function(instance) { if (instance) receive(instance, module); });
+        WebAssembly.instantiate(module, imports).catch(compileFailed).then(function(instance) {
+          if (instance) receive(instance, module);
+        });
       });
       return {};
     },
