@@ -49,9 +49,9 @@ int Print(const char* Text, bool StdoutClosed)
     if (!StdoutClosed && std::fputs(Text, stdout) >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout))
         return 0;
     const int Error = StdoutClosed ? EBADF : errno;
-    std::fputs((std::string("galdrix: write error") + (Error ? ": " : "") + (Error ? std::strerror(Error) : "") + "\n")
-                   .c_str(),
-               stderr);
+    const std::string Line =
+        std::string("galdrix: write error") + (Error ? ": " : "") + (Error ? std::strerror(Error) : "") + "\n";
+    std::fputs(Line.c_str(), stderr);
     return 1;
 }
 

@@ -15,10 +15,17 @@ const PAGE = @GALDRIX_PAGE_JSON@;
 const PREFIX = 'galdrix-';
 const here = name => new URL(name, self.location).href;
 
+// The folder holds the program twice and a browser runs one of them, which
+// start.js chooses by the same test: the other is not kept.
+const suspends = typeof WebAssembly === 'object' && typeof WebAssembly.Suspending === 'function' &&
+                 typeof WebAssembly.promising === 'function';
+const other = suspends ? ['galdrix.js', 'galdrix.wasm'] : ['galdrix-jspi.js', 'galdrix-jspi.wasm'];
+const kept = PAGE.files.filter(name => !other.includes(name));
+
 self.addEventListener('install', event => {
   // Past the browser's HTTP cache: the files of this build, not of the last.
   event.waitUntil(caches.open(PAGE.cache)
-    .then(cache => cache.addAll(PAGE.files.map(name => new Request(here(name), {cache: 'reload'}))))
+    .then(cache => cache.addAll(kept.map(name => new Request(here(name), {cache: 'reload'}))))
     .then(() => self.skipWaiting()));
 });
 

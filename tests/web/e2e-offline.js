@@ -1,5 +1,6 @@
 // The page as an installed app, served from a sub-path: once its service
-// worker controls it, the server is stopped and the page still loads and
+// worker controls it, holding the one program the engine runs, the server
+// is stopped and the page still loads and
 // plays, after a reload and after "X" and "Volver a empezar"; a second build
 // served at the same URL, by a host that lets its files be kept for an hour,
 // is what the next load runs, and the first build's
@@ -63,6 +64,17 @@ async function offline(browser) {
     await server.stop();
     return page.close();
   }
+  // Of the two programs, the worker keeps the one this engine runs (JSPI in
+  // both) and not the other.
+  const kept = await page.evaluate(async () => {
+    const names = [];
+    for (const key of await caches.keys())
+      for (const request of await (await caches.open(key)).keys()) names.push(request.url.split('/').pop());
+    return names;
+  });
+  if (!kept.includes('galdrix-jspi.wasm') || !kept.includes('galdrix-jspi.js') || kept.includes('galdrix.wasm') ||
+      kept.includes('galdrix.js'))
+    fail(`the worker keeps ${kept.sort().join(', ')}: not the JSPI program alone`);
   await server.stop();
   try {
     await page.reload();
