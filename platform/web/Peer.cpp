@@ -198,9 +198,15 @@ void TWebPeer::SetShape(const TRegion* Shape, bool Redraw)
     FShape.clear();
     if (Shape) {
         FShape.assign(static_cast<std::size_t>(std::max(FWidth, 0)) * std::max(FHeight, 0), 0);
-        for (int Y = 0; Y < FHeight; ++Y)
-            for (int X = 0; X < FWidth; ++X)
-                FShape[static_cast<std::size_t>(Y) * FWidth + X] = Shape->Contains(X, Y);
+        // The mask's rows, where they meet the window, a row at a time.
+        const TRegion::Data& D = Shape->Get();
+        const int L = std::max(D.Left, 0);
+        const int R = std::min(D.Right, FWidth);
+        for (int Y = std::max(D.Top, 0); L < R && Y < std::min(D.Bottom, FHeight); ++Y) {
+            const std::uint8_t* From =
+                D.Mask.data() + static_cast<std::size_t>(Y - D.Top) * (D.Right - D.Left) + (L - D.Left);
+            std::copy(From, From + (R - L), FShape.data() + static_cast<std::size_t>(Y) * FWidth + L);
+        }
     }
     Update();
 }

@@ -31,8 +31,10 @@ HRGN CreateRoundRectRgn(int X1, int Y1, int X2, int Y2, int W, int H)
             continue;
         const int L = std::max(S.Left, D.Left);
         const int R = std::min(S.Right, D.Right);
-        for (int X = L; X < R; ++X)
-            D.Mask[static_cast<std::size_t>(S.Y - D.Top) * (D.Right - D.Left) + (X - D.Left)] = 1;
+        if (L < R) {
+            const auto Row = D.Mask.begin() + static_cast<std::ptrdiff_t>(S.Y - D.Top) * (D.Right - D.Left);
+            std::fill(Row + (L - D.Left), Row + (R - D.Left), 1);
+        }
     }
     return Result;
 }
